@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs that is not installed yet.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libsdl2-mixer-dev libmp3lame-dev libgif-dev libcurl4-openssl-dev
+  libcpp-httplib-dev libsqlite3-dev libsodium-dev
+  libgtest-dev libbenchmark-dev python3-pyftpdlib
+  fonts-dejavu fonts-liberation fonts-liberation2 fonts-comic-neue
+  xvfb xauth sox libsox-fmt-mp3
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

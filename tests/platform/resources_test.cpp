@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "platform/resources.h"
+
+using namespace vellory::platform;
+
+TEST(FrameNames, NumbersWithoutLeadingZeros) {
+  struct Case { const char* stem; int frame; const char* name; };
+  const Case cases[] = {
+      {"GPtiz3", 12, "GPtiz312"}, {"GPtiz3", 1, "GPtiz31"}, {"GFish1", 10, "GFish110"},
+      {"GNumberS", 0, "GNumberS0"}, {"GBax", 29, "GBax29"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameName(c.stem, c.frame), c.name);
+}
+
+TEST(FrameNames, AnimatedLayerAlwaysTwoDigits) {
+  EXPECT_EQ(LayerFrameName("Gbg002", 7), "Gbg00207");
+  EXPECT_EQ(LayerFrameName("Gbg002", 25), "Gbg00225");
+  EXPECT_EQ(LayerFrameName("Gbg002", 1), "Gbg00201");
+}
+
+TEST(Resources, LookupIgnoresCase) {
+  const QByteArray exact = ResourceBytes("GPtiz312");
+  ASSERT_FALSE(exact.isEmpty());
+  EXPECT_EQ(ResourceBytes("GPTIZ312"), exact);
+  EXPECT_EQ(ResourceBytes("gptiz312"), exact);
+  EXPECT_TRUE(HasResource("gbg00207"));
+  EXPECT_TRUE(HasResource(LayerFrameName("Gbg002", 7)));
+}
+
+TEST(Resources, MissingNameGivesNothing) {
+  for (const char* name : {"GPtiz327", "Gbg0027", "", "NoSuchThing", "GBG000.gif"}) {
+    EXPECT_FALSE(HasResource(name)) << name;
+    EXPECT_TRUE(ResourceBytes(name).isEmpty()) << name;
+    EXPECT_TRUE(LoadImageResource(name).isNull()) << name;
+  }
+}
+
+TEST(Resources, PicturesDecode) {
+  const QImage bg = LoadImageResource("bgmenu");
+  EXPECT_EQ(bg.size(), QSize(960, 540));
+  EXPECT_EQ(LoadImageResource("GFree").size(), QSize(10, 10));
+}

@@ -1,0 +1,30 @@
+// Shared main of the test executables. VELLORY_TEST_APP selects what a test
+// needs: 0 nothing, 1 a QApplication on the offscreen platform, 2 that plus
+// the embedded assets.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#if VELLORY_TEST_APP >= 1
+#include <QApplication>
+#include "platform/fonts.h"
+#endif
+#if VELLORY_TEST_APP >= 2
+#include "platform/resources.h"
+#endif
+
+int main(int argc, char** argv) {
+  // ctest sets these too, but test discovery runs binaries without them.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  ::testing::InitGoogleTest(&argc, argv);
+#if VELLORY_TEST_APP >= 1
+  QApplication app(argc, argv);
+  vellory::platform::InstallFontSubstitutions();
+#endif
+#if VELLORY_TEST_APP >= 2
+  if (!vellory::platform::RegisterEmbeddedAssets()) return 1;
+#endif
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,33 @@
+// The list of every resource the game embeds (and the cursor file it ships
+// beside the executable). The generator writes exactly these files and the
+// manifest test checks the built set against the same table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vellory::assets {
+
+enum class AssetKind { Png, Gif, Jpeg, Mp3, Wav, Cursor };
+
+struct ManifestEntry {
+  std::string name;   // resource name, exactly as the game asks for it
+  AssetKind kind;
+  int width = 0;      // pictures only
+  int height = 0;
+  int frames = 1;     // > 1 only for multi-frame GIFs
+  std::string family; // the stem for numbered families, empty otherwise
+  int frameNumber = 0;
+};
+
+// Every entry, in a fixed order (generation order).
+const std::vector<ManifestEntry>& Manifest();
+
+// File name of an entry: its name plus the kind's usual extension.
+std::string FileNameOf(const ManifestEntry& e);
+const char* ExtensionOf(AssetKind kind);
+
+// Whether the entry is embedded in the executable (the cursor is a loose file).
+bool IsEmbedded(const ManifestEntry& e);
+
+}  // namespace vellory::assets
