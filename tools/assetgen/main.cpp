@@ -1,6 +1,9 @@
 // assetgen: draws and synthesises every picture and sound of the game.
 //   assetgen --out DIR   writes every manifest entry into DIR, plus assets.qrc
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
+#include <QPainter>
 #include <QFile>
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -59,8 +62,82 @@ int GenerateAll(const QString& outDir) {
   return WriteIfChanged(outDir + "/assets.qrc", qrc) ? 0 : 1;
 }
 
+// One picture of every picture resource with its name; families and
+// multi-frame GIFs as rows of frames. For people to look at the whole set.
+int ContactSheet(const QString& file) {
+  struct Row { QString title; std::vector<QImage> frames; };
+  std::vector<Row> rows;
+  const auto& manifest = Manifest();
+  for (size_t i = 0; i < manifest.size(); ++i) {
+    const ManifestEntry& e = manifest[i];
+    if (e.kind != AssetKind::Png && e.kind != AssetKind::Gif && e.kind != AssetKind::Jpeg &&
+        e.kind != AssetKind::Cursor)
+      continue;
+    const QByteArray bytes = Generate(e);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    std::vector<QImage> frames;
+    const int count = std::max(1, reader.imageCount());
+    for (int k = 0; k < count; ++k) {
+      const QImage f = reader.read();
+      if (f.isNull()) break;
+      frames.push_back(f.convertToFormat(QImage::Format_ARGB32));
+    }
+    const QString title = QString::fromStdString(e.family.empty() ? e.name : e.family + " *");
+    if (!e.family.empty() && !rows.empty() && rows.back().title == title)
+      rows.back().frames.insert(rows.back().frames.end(), frames.begin(), frames.end());
+    else
+      rows.push_back({title, frames});
+  }
+  const int sheetWidth = 1800, pad = 6, label = 16;
+  auto scaled = [](const QImage& img) {
+    if (img.width() > 480) return img.scaled(img.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (img.width() <= 24 && img.height() <= 32) return img.scaled(img.size() * 3);
+    return img;
+  };
+  // Lay out first to know the height.
+  int height = pad;
+  for (const Row& r : rows) {
+    int x = pad, rowH = 0;
+    for (const QImage& f0 : r.frames) {
+      const QImage f = scaled(f0);
+      if (x + f.width() > sheetWidth) { height += rowH + pad; x = pad; rowH = 0; }
+      x += f.width() + pad;
+      rowH = std::max(rowH, f.height());
+    }
+    height += label + rowH + pad;
+  }
+  QImage sheet(sheetWidth, height, QImage::Format_ARGB32);
+  sheet.fill(QColor(96, 104, 112));
+  QPainter p(&sheet);
+  int y = pad;
+  for (const Row& r : rows) {
+    p.setPen(Qt::white);
+    p.drawText(pad, y + 12, r.title + QString("  (%1)").arg(r.frames.size()));
+    y += label;
+    int x = pad, rowH = 0;
+    for (const QImage& f0 : r.frames) {
+      const QImage f = scaled(f0);
+      if (x + f.width() > sheetWidth) { y += rowH + pad; x = pad; rowH = 0; }
+      // A checkerboard behind shows transparency.
+      for (int cy = 0; cy < f.height(); cy += 8)
+        for (int cx = 0; cx < f.width(); cx += 8)
+          p.fillRect(x + cx, y + cy, std::min(8, f.width() - cx), std::min(8, f.height() - cy),
+                     ((cx + cy) / 8) % 2 ? QColor(150, 150, 150) : QColor(190, 190, 190));
+      p.drawImage(x, y, f);
+      x += f.width() + pad;
+      rowH = std::max(rowH, f.height());
+    }
+    y += rowH + pad;
+  }
+  p.end();
+  return sheet.save(file) ? 0 : 1;
+}
+
 void Usage() {
-  std::fprintf(stderr, "usage: assetgen --out DIR\n");
+  std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png\n");
 }
 
 }  // namespace
@@ -76,6 +153,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[1] == "--out") {
     rc = GenerateAll(args[2]);
     std::printf("assetgen: %zu resources in %.1f s\n", Manifest().size(), timer.elapsed() / 1000.0);
+  } else if (args.size() == 3 && args[1] == "--contact-sheet") {
+    rc = ContactSheet(args[2]);
   } else {
     Usage();
   }
