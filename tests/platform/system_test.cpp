@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "platform/system.h"
+
+using namespace vellory::platform;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+unsigned ModeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
+
+// Each test works in a folder of its own, so tests may run in parallel; the
+// folder's listing shows any temporary file left behind.
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QStringList Listing() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST(Folders, EndWithSlash) {
+  // No application object exists in this test, so the executable's link is read.
+  EXPECT_EQ(ProgramFolder(), QStringLiteral(VELLORY_TEST_BINARY_DIR "/"));
+  const QString temp = TempFolder();
+  EXPECT_TRUE(temp.endsWith('/'));
+  EXPECT_TRUE(QDir(temp).exists());
+}
+
+TEST(Folders, TempFolderFollowsTmpdir) {
+  QTemporaryDir own;
+  ASSERT_TRUE(own.isValid());
+  const QByteArray saved = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(own.path()));
+  EXPECT_EQ(TempFolder(), own.path() + "/");
+  if (saved.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", saved);
+}
+
+TEST(WebAddress, AcceptsOnlyHttpAndHttps) {
+  struct Case {
+    const char* url;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"http://example.com", true},
+      {"https://example.com/", true},
+      {"https://example.com/path/page.html?q=1&x=%20y#top", true},
+      {"HTTP://EXAMPLE.COM/", true},
+      {"Https://example.com", true},
+      {"http://127.0.0.1:8080/file.apk", true},
+      {"https://user@example.com/", true},
+      {"https://пример.рф/страница", true},
+      {"", false},
+      {"example.com", false},
+      {"www.example.com/page", false},
+      {"/relative/path", false},
+      {"page.html", false},
+      {"//example.com/x", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"JavaScript://example.com/%0Aalert(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"ftp://example.com/file", false},
+      {"mailto:someone@example.com", false},
+      {"httpx://example.com", false},
+      {"http:example.com", false},
+      {"http:/example.com", false},
+      {"http://", false},
+      {"https://", false},
+      {"http:///path", false},
+      {" http://example.com", false},
+      {"http://example.com ", false},
+      {"http://exa mple.com", false},
+      {"http://example.com/a b", false},
+      {"http://example.com/\nSet-Cookie: x", false},
+      {"http://example.com/\r", false},
+      {"http://example.com/\t", false},
+      {"http://example.com/\x7f", false},
+      {"http://example.com/\xc2\xa0", false},  // a no-break space
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWebAddress(QString::fromUtf8(c.url)), c.accepted) << c.url;
+}
+
+TEST(MailTo, EncodesTheAddressAndRefusesHeaders) {
+  struct Case {
+    const char* address;
+    const char* mailto;  // empty: refused
+  };
+  const Case cases[] = {
+      {"user@example.com", "mailto:user@example.com"},
+      {"first.last-1_x~@example.com", "mailto:first.last-1_x~@example.com"},
+      {"a b@example.com", "mailto:a%20b@example.com"},
+      {"a+b&c%d#e@example.com", "mailto:a%2Bb%26c%25d%23e@example.com"},
+      {"иван@почта.рф", "mailto:%D0%B8%D0%B2%D0%B0%D0%BD@%D0%BF%D0%BE%D1%87%D1%82%D0%B0.%D1%80%D1%84"},
+      {"", ""},
+      {"x@example.com?subject=hi", ""},
+      {"x@example.com\r\nBcc: y@example.com", ""},
+      {"x@example.com\nBcc: y@example.com", ""},
+      {"x@example.com\r", ""},
+      {"x@exa\tmple.com", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MailToAddress(QString::fromUtf8(c.address)), QByteArray(c.mailto)) << c.address;
+}
+
+TEST(OpenLinks, RefusedWithoutAnApplication) {
+  // Nothing may be launched from a program without a GUI.
+  EXPECT_FALSE(OpenWebAddress("https://example.com/"));
+  EXPECT_FALSE(OpenMailTo("user@example.com"));
+}
+
+// ---- Atomic rewrite ----
+
+using WriteFileAtomicTest = FileTest;
+
+TEST_F(WriteFileAtomicTest, CreatesAndReplacesWholeFiles) {
+  const QString path = Path("Vellory.clb");
+  EXPECT_TRUE(WriteFileAtomic(path, "first\r\n"));
+  EXPECT_EQ(ReadAll(path), "first\r\n");
+  const QByteArray big(300000, 'x');
+  EXPECT_TRUE(WriteFileAtomic(path, big));
+  EXPECT_EQ(ReadAll(path), big);
+  EXPECT_TRUE(WriteFileAtomic(path, QByteArray()));
+  EXPECT_EQ(ReadAll(path), QByteArray());
+  EXPECT_EQ(Listing(), QStringList{"Vellory.clb"});
+}
+
+TEST_F(WriteFileAtomicTest, KeepsPermissionsOrSetsTheGivenMode) {
+  const QString kept = Path("settings.ini");
+  WriteRaw(kept, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+  EXPECT_TRUE(WriteFileAtomic(kept, "new"));
+  EXPECT_EQ(ModeOf(kept), 0640u);
+
+  const QString secret = Path("QuzUser.quz");
+  EXPECT_TRUE(WriteFileAtomic(secret, "password", 0600));
+  EXPECT_EQ(ModeOf(secret), 0600u);
+  WriteRaw(kept, "old");
+  EXPECT_TRUE(WriteFileAtomic(kept, "new", 0600));
+  EXPECT_EQ(ModeOf(kept), 0600u);
+  EXPECT_EQ(ReadAll(kept), "new");
+
+  // A new file without a mode gets the usual permissions of a new file.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  const QString fresh = Path("fresh.txt");
+  EXPECT_TRUE(WriteFileAtomic(fresh, "x"));
+  EXPECT_EQ(ModeOf(fresh), 0666u & ~static_cast<unsigned>(mask));
+}
+
+TEST_F(WriteFileAtomicTest, FailureKeepsTheOldFileAndLeavesNoTemporary) {
+  const QString target = Path("table.clb");
+  WriteRaw(target, "old contents");
+  WriteRaw(Path("plain"), "a file, not a folder");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("taken"));
+  WriteRaw(Path("taken/inside"), "kept");
+  const QStringList before = Listing();
+
+  struct Case {
+    const char* what;
+    QString path;
+  };
+  const Case cases[] = {
+      {"the parent is a regular file", Path("plain/table.clb")},
+      {"a folder is in the way", Path("taken")},
+      {"the folder does not exist", Path("missing/table.clb")},
+      {"no file name", QString()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(WriteFileAtomic(c.path, "new contents")) << c.what;
+    EXPECT_EQ(Listing(), before) << c.what;
+  }
+  EXPECT_EQ(ReadAll(target), "old contents");
+  EXPECT_EQ(ReadAll(Path("taken/inside")), "kept");
+  EXPECT_EQ(QDir(Path("taken")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"inside"});
+}
+
+TEST_F(WriteFileAtomicTest, ReadOnlyFileIsNotReplaced) {
+  const QString target = Path("Vellory.clb");
+  WriteRaw(target, "old");
+  ASSERT_TRUE(SetReadOnly(target, true));
+  EXPECT_FALSE(WriteFileAtomic(target, "new"));
+  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_TRUE(IsReadOnly(target));
+  EXPECT_EQ(Listing(), QStringList{"Vellory.clb"});
+}
+
+TEST_F(WriteFileAtomicTest, WriteErrorMidwayKeepsTheOldFile) {
+  // A file-size limit makes the kernel refuse the write after 1 KiB, the way
+  // a full disk would, whoever runs the test.
+  const QString target = Path("Vellory.ini");
+  WriteRaw(target, "old contents");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WriteFileAtomic(target, QByteArray(64 * 1024, 'n'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadAll(target), "old contents");
+  EXPECT_EQ(Listing(), QStringList{"Vellory.ini"});
+}
+
+TEST_F(WriteFileAtomicTest, ReadOnlyFolderRefusesWithoutHarm) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const QString folder = Path("locked");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
+  WriteRaw(folder + "/table.clb", "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  EXPECT_FALSE(WriteFileAtomic(folder + "/table.clb", "new"));
+  EXPECT_EQ(ReadAll(folder + "/table.clb"), "old");
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"table.clb"});
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+// ---- Read-only attribute ----
+
+using ReadOnlyTest = FileTest;
+
+TEST_F(ReadOnlyTest, RoundTrip) {
+  const QString path = Path("Vellory.clb");
+  WriteRaw(path, "x");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+  EXPECT_FALSE(IsReadOnly(path));
+
+  EXPECT_TRUE(SetReadOnly(path, true));
+  EXPECT_TRUE(IsReadOnly(path));
+  EXPECT_EQ(ModeOf(path), 0444u);  // nobody may write, reading is untouched
+
+  EXPECT_TRUE(SetReadOnly(path, true));  // again: no change
+  EXPECT_EQ(ModeOf(path), 0444u);
+
+  EXPECT_TRUE(SetReadOnly(path, false));
+  EXPECT_FALSE(IsReadOnly(path));
+  EXPECT_EQ(ModeOf(path), 0644u);
+  EXPECT_EQ(ReadAll(path), "x");
+}
+
+TEST_F(ReadOnlyTest, OwnerWriteBitAloneDecides) {
+  const QString path = Path("f");
+  WriteRaw(path, "x");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0466), 0);
+  EXPECT_TRUE(IsReadOnly(path));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+  EXPECT_FALSE(IsReadOnly(path));
+}
+
+TEST_F(ReadOnlyTest, MissingFile) {
+  EXPECT_FALSE(IsReadOnly(Path("none")));
+  EXPECT_FALSE(SetReadOnly(Path("none"), true));
+  EXPECT_FALSE(SetReadOnly(Path("none"), false));
+  EXPECT_TRUE(Listing().isEmpty());
+}
+
+// ---- Downloads ----
+
+namespace {
+
+struct Reply {
+  std::string bytes;    // the whole answer, status line included
+  int stallAfterMs = 0; // keep the connection open this long after sending
+};
+
+Reply Answer(int status, const std::string& body, const std::string& extraHeaders = "") {
+  const char* reason = status == 200 ? "OK" : status == 302 ? "Found" : status == 404 ? "Not Found" : "Error";
+  return {"HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()) +
+          "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body};
+}
+
+// A one-thread HTTP server on 127.0.0.1 and a port of the system's choosing:
+// it answers each GET with the reply its table gives for the path.
+class TinyHttpServer {
+ public:
+  explicit TinyHttpServer(std::map<std::string, Reply> replies) : replies_(std::move(replies)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return;
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TinyHttpServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  QString Url(const std::string& path) const {
+    return QString("http://127.0.0.1:%1%2").arg(port_).arg(QString::fromStdString(path));
+  }
+  int port() const { return port_; }
+  int Requests() const { return requests_; }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      Handle(client);
+      ::close(client);
+    }
+  }
+  void Handle(int client) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+      pollfd p{client, POLLIN, 0};
+      if (::poll(&p, 1, 2000) <= 0) return;
+      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      request.append(buffer, static_cast<size_t>(n));
+    }
+    ++requests_;
+    const size_t start = request.find(' ') + 1;
+    const std::string path = request.substr(start, request.find(' ', start) - start);
+    const auto it = replies_.find(path);
+    const Reply reply = it != replies_.end() ? it->second : Answer(404, "no such page");
+    ::send(client, reply.bytes.data(), reply.bytes.size(), MSG_NOSIGNAL);
+    for (int waited = 0; waited < reply.stallAfterMs && !stop_; waited += 20)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
+  std::map<std::string, Reply> replies_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
+
+std::string Pattern(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 131 + i / 977) & 0xFF);
+  return s;
+}
+
+}  // namespace
+
+using DownloadTest = FileTest;
+
+TEST_F(DownloadTest, WritesTheBodyAndFollowsRedirects) {
+  const std::string body = Pattern(700000);
+  TinyHttpServer server({
+      {"/Vellory.apk", Answer(200, body, "Content-Type: application/octet-stream\r\n")},
+      {"/old/link", Answer(302, "", "Location: /Vellory.apk\r\n")},
+      {"/empty", Answer(200, "")},
+  });
+  ASSERT_GT(server.port(), 0);
+
+  const QString path = Path("Vellory.apk");
+  ASSERT_TRUE(DownloadToFile(server.Url("/Vellory.apk"), path));
+  EXPECT_EQ(ReadAll(path).toStdString(), body);
+
+  const QString moved = Path("moved.apk");
+  ASSERT_TRUE(DownloadToFile(server.Url("/old/link"), moved));
+  EXPECT_EQ(ReadAll(moved).toStdString(), body);
+
+  // A download replaces an earlier file.
+  ASSERT_TRUE(DownloadToFile(server.Url("/empty"), path));
+  EXPECT_EQ(ReadAll(path), QByteArray());
+  EXPECT_EQ(Listing(), (QStringList{"Vellory.apk", "moved.apk"}));
+}
+
+TEST_F(DownloadTest, HttpErrorsCreateNothingAndKeepTheOldFile) {
+  TinyHttpServer server({
+      {"/broken", Answer(500, "server error page")},
+      {"/to-file", Answer(302, "", "Location: file:///etc/hostname\r\n")},
+  });
+  ASSERT_GT(server.port(), 0);
+
+  for (const char* page : {"/missing.apk", "/broken", "/to-file"}) {
+    EXPECT_FALSE(DownloadToFile(server.Url(page), Path("new.apk"))) << page;
+    EXPECT_TRUE(Listing().isEmpty()) << page;
+  }
+
+  const QString old = Path("kept.apk");
+  WriteRaw(old, "earlier download");
+  EXPECT_FALSE(DownloadToFile(server.Url("/missing.apk"), old));
+  EXPECT_EQ(ReadAll(old), "earlier download");
+  EXPECT_EQ(Listing(), QStringList{"kept.apk"});
+  EXPECT_EQ(server.Requests(), 4);
+}
+
+TEST_F(DownloadTest, ServerThatGoesSilentFailsAndLeavesNoPart) {
+  Reply stalled;
+  stalled.bytes = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n" + std::string(5000, 'x');
+  stalled.stallAfterMs = 20000;
+  TinyHttpServer server({{"/slow", stalled}});
+  ASSERT_GT(server.port(), 0);
+
+  const QString path = Path("slow.apk");
+  WriteRaw(path, "earlier");
+  DownloadLimits limits;
+  limits.stallSeconds = 1;
+  EXPECT_FALSE(DownloadToFile(server.Url("/slow"), path, limits));
+  EXPECT_EQ(ReadAll(path), "earlier");
+  EXPECT_EQ(Listing(), QStringList{"slow.apk"});
+}
+
+TEST_F(DownloadTest, UnreachableServerFailsAtOnce) {
+  // A port bound but not listening refuses every connection.
+  const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+
+  DownloadLimits patient;
+  patient.connectSeconds = 60;
+  patient.stallSeconds = 60;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(DownloadToFile(QString("http://127.0.0.1:%1/x.apk").arg(ntohs(addr.sin_port)), Path("x.apk"), patient));
+  // A refused connection is an answer, not a time-out: far below the limits.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(Listing().isEmpty());
+  ::close(holder);
+}
+
+TEST_F(DownloadTest, RefusesWhatIsNotAWebAddressOrHasNoPlace) {
+  for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "", "127.0.0.1/x", "http://"})
+    EXPECT_FALSE(DownloadToFile(url, Path("x"))) << url;
+  EXPECT_FALSE(DownloadToFile("http://127.0.0.1:9/x", Path("missing/x")));
+  EXPECT_FALSE(DownloadToFile("http://127.0.0.1:9/x", QString()));
+  EXPECT_TRUE(Listing().isEmpty());
+}
