@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <set>
 
+#include "club/countries.h"
 #include "manifest.h"
 #include "platform/resources.h"
 
@@ -85,4 +86,13 @@ TEST(Manifest, CursorFileShipsBesideTheProgram) {
   EXPECT_EQ(uchar(bytes[2]), 2);  // cursor, not icon
   const QImage image = QImage::fromData(bytes, "CUR");
   EXPECT_EQ(image.size(), QSize(32, 32));
+}
+
+TEST(Manifest, OneFlagPerCatalogueEntry) {
+  for (int c = 1; c <= 6; ++c) {
+    const int size = vellory::ContinentSize(c);
+    ASSERT_GT(size, 0);
+    for (int i = 0; i < size; ++i) EXPECT_TRUE(vellory::platform::HasResource(FlagName(c, i))) << c << " " << i;
+    EXPECT_FALSE(vellory::platform::HasResource(FlagName(c, size))) << c;
+  }
 }

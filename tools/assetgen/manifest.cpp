@@ -1,6 +1,11 @@
 #include "manifest.h"
 
+#include <cstdio>
+
 namespace vellory::assets {
+
+std::string FlagName(int continent, int index);
+
 namespace {
 
 struct Builder {
@@ -70,6 +75,48 @@ std::vector<ManifestEntry> Build() {
   b.one("FlagR", K::Png, 160, 156);
   b.one("Logo", K::Png, 64, 64);
   b.one("GFree", K::Png, 10, 10);
+  b.one("GHelp48", K::Png, 48, 48);
+  b.one("GStat48", K::Png, 48, 48);
+  // The four sprites that run round the intro frame: crossed pairs of
+  // cartridges with bronze, violet, green and blue tips.
+  b.family("GIntro", 1, 4, K::Png, 60, 60);
+
+  // Other windows' pictures.
+  b.one("SvitokBg", K::Png, 700, 460);
+  b.one("SvitokSm", K::Png, 250, 194);
+  b.one("Windows", K::Png, 48, 48);
+  b.one("FaceMan16", K::Png, 16, 16);
+  b.one("FaceWoman16", K::Png, 16, 16);
+  b.one("GNameAnim", K::Gif, 184, 178, 16);
+  b.one("GAttention48", K::Png, 48, 48);
+  b.one("GProgram48", K::Png, 48, 48);
+  b.one("GPortrait", K::Png, 170, 210);
+  b.one("GAboutAnim1", K::Gif, 130, 28, 16);
+  b.one("GAboutAnim2", K::Gif, 35, 35, 12);
+  b.one("GRefresh", K::Png, 32, 32);
+  b.one("BGAccount", K::Jpeg, 750, 620);
+  b.one("GGlobusD", K::Gif, 60, 75, 24);
+  b.one("GQuzs128", K::Png, 64, 64);
+  b.one("GQuzsT128", K::Png, 128, 128);
+  b.one("GAcNoM", K::Png, 200, 250);
+  b.one("GAcNoF", K::Png, 200, 250);
+  b.one("GAcFrame", K::Png, 240, 290);
+  for (const char* field : {"GAcName1", "GAcName2", "GAcAbout", "GAcTelephone", "GAcEMail", "GAcWebSite",
+                            "GAcSkype", "GAcOK", "GAcVK", "GAcTelegram", "GAcFaceBook", "GAcTwitter",
+                            "GAcInstagramm", "GAcYouTube"})
+    b.one(field, K::Png, 32, 32);
+  b.one("RamkaAc", K::Png, 330, 55);
+  b.one("StarR0", K::Gif, 55, 45, 12);
+  b.one("StarY0", K::Gif, 55, 45, 12);
+  b.one("StarG0", K::Gif, 55, 45, 12);
+
+  // Country flags, 14 x 12, one per catalogue entry: "Flag<continent>_<index>"
+  // with the index in three digits, as in the country code.
+  const int continentSizes[] = {49, 52, 36, 15, 24, 55};
+  for (int c = 1; c <= 6; ++c)
+    for (int i = 0; i < continentSizes[c - 1]; ++i) {
+      b.out.push_back({FlagName(c, i), K::Png, 14, 12, 1, "Flag", c * 1000 + i});
+    }
 
   // Skinned push button pieces (drawn red, tinted at run time).
   b.one("R29_Left", K::Png, 16, 29);
@@ -112,6 +159,12 @@ std::vector<ManifestEntry> Build() {
 const std::vector<ManifestEntry>& Manifest() {
   static const std::vector<ManifestEntry> table = Build();
   return table;
+}
+
+std::string FlagName(int continent, int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Flag%d_%03d", continent, index);
+  return name;
 }
 
 const char* ExtensionOf(AssetKind kind) {

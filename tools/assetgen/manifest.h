@@ -16,7 +16,8 @@ struct ManifestEntry {
   int width = 0;      // pictures only
   int height = 0;
   int frames = 1;     // > 1 only for multi-frame GIFs
-  std::string family; // the stem for numbered families, empty otherwise
+  std::string family; // the stem of a numbered family, or the group a routine draws
+                      // (the flags); empty otherwise
   int frameNumber = 0;
 };
 
@@ -26,6 +27,9 @@ const std::vector<ManifestEntry>& Manifest();
 // File name of an entry: its name plus the kind's usual extension.
 std::string FileNameOf(const ManifestEntry& e);
 const char* ExtensionOf(AssetKind kind);
+
+// Resource name of the flag of catalogue entry `index` of continent 1..6.
+std::string FlagName(int continent, int index);
 
 // Whether the entry is embedded in the executable (the cursor is a loose file).
 bool IsEmbedded(const ManifestEntry& e);
