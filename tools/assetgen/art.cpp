@@ -11,6 +11,12 @@ const ArtTable& Art() {
     ArtTable t;
     RegisterButtonArt(t);
     RegisterMenuArt(t);
+    RegisterSceneArt(t);
+    RegisterSkyArt(t);
+    RegisterWaterArt(t);
+    RegisterGameUiArt(t);
+    RegisterWindowArt(t);
+    RegisterSoundArt(t);
     return t;
   }();
   return table;

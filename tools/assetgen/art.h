@@ -26,9 +26,16 @@ struct ArtTable {
   std::function<QImage(int& hotX, int& hotY)> cursor;
 };
 
-// Registration functions, one per art file.
-void RegisterButtonArt(ArtTable& table);
-void RegisterMenuArt(ArtTable& table);
+// Registration functions, one per art file (art/<name>.cpp).
+void RegisterButtonArt(ArtTable& table);   // buttons.cpp: skinned button pieces
+void RegisterMenuArt(ArtTable& table);     // menu.cpp: menu backdrop, lamps, blank template
+void RegisterSceneArt(ArtTable& table);    // scene.cpp: the lake scene and its layers
+void RegisterSkyArt(ArtTable& table);      // sky.cpp: gulls, balloon, deer, duck
+void RegisterWaterArt(ArtTable& table);    // water.cpp: fish, fin, trout, canoe, motor boat
+void RegisterGameUiArt(ArtTable& table);   // gameui.cpp: explosion, cartridges, digits, shooters,
+                                           // titles, menu icons, logo, intro sprites, cursor
+void RegisterWindowArt(ArtTable& table);   // windows.cpp: the other windows' pictures, flags
+void RegisterSoundArt(ArtTable& table);    // sounds.cpp: effects, click and music
 
 const ArtTable& Art();
 

@@ -64,7 +64,7 @@ int GenerateAll(const QString& outDir) {
 
 // One picture of every picture resource with its name; families and
 // multi-frame GIFs as rows of frames. For people to look at the whole set.
-int ContactSheet(const QString& file) {
+int ContactSheet(const QString& file, const QStringList& only) {
   struct Row { QString title; std::vector<QImage> frames; };
   std::vector<Row> rows;
   const auto& manifest = Manifest();
@@ -72,6 +72,9 @@ int ContactSheet(const QString& file) {
     const ManifestEntry& e = manifest[i];
     if (e.kind != AssetKind::Png && e.kind != AssetKind::Gif && e.kind != AssetKind::Jpeg &&
         e.kind != AssetKind::Cursor)
+      continue;
+    if (!only.isEmpty() && !only.contains(QString::fromStdString(e.name)) &&
+        !only.contains(QString::fromStdString(e.family)))
       continue;
     const QByteArray bytes = Generate(e);
     QBuffer buffer;
@@ -137,7 +140,7 @@ int ContactSheet(const QString& file) {
 }
 
 void Usage() {
-  std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png\n");
+  std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png [NAME-OR-STEM ...]\n");
 }
 
 }  // namespace
@@ -153,8 +156,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[1] == "--out") {
     rc = GenerateAll(args[2]);
     std::printf("assetgen: %zu resources in %.1f s\n", Manifest().size(), timer.elapsed() / 1000.0);
-  } else if (args.size() == 3 && args[1] == "--contact-sheet") {
-    rc = ContactSheet(args[2]);
+  } else if (args.size() >= 3 && args[1] == "--contact-sheet") {
+    rc = ContactSheet(args[2], args.mid(3));
   } else {
     Usage();
   }

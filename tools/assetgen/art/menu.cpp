@@ -7,23 +7,12 @@
 #include <cmath>
 
 #include "../art.h"
+#include "style.h"
 
 namespace vellory::assets {
 namespace {
 
-// Deterministic pseudo-random numbers (the same art on every build).
-class Noise {
- public:
-  explicit Noise(uint32_t seed) : state_(seed) {}
-  double next() {  // 0..1
-    state_ = state_ * 1664525u + 1013904223u;
-    return (state_ >> 8) / double(1u << 24);
-  }
-  double range(double lo, double hi) { return lo + (hi - lo) * next(); }
-
- private:
-  uint32_t state_;
-};
+using style::Noise;
 
 // ---- The menu backdrop: a calm lake at the foot of wooded hills in warm
 // afternoon light, kept soft and low in contrast so captions read over it.
