@@ -35,6 +35,9 @@ void CheckPicture(const ManifestEntry& e, const QByteArray& bytes) {
   EXPECT_EQ(reader.size(), QSize(e.width, e.height)) << e.name;
   if (e.kind == AssetKind::Gif) {
     EXPECT_EQ(reader.imageCount(), e.frames) << e.name;
+    if (e.frames > 1) {
+      EXPECT_EQ(reader.loopCount(), e.loop ? -1 : 0) << e.name;
+    }
   }
   EXPECT_FALSE(reader.read().isNull()) << e.name;
 }

@@ -112,7 +112,7 @@ QByteArray Generate(const ManifestEntry& e) {
           throw std::runtime_error(e.name + ": wrong picture size");
       if (e.kind == AssetKind::Png) return EncodePng(frames[0].image);
       if (e.kind == AssetKind::Jpeg) return EncodeJpeg(frames[0].image);
-      return EncodeGif(frames);
+      return EncodeGif(frames, e.loop);
     }
     case AssetKind::Mp3:
     case AssetKind::Wav: {

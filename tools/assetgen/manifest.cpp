@@ -14,6 +14,10 @@ struct Builder {
   void one(const char* name, AssetKind kind, int w = 0, int h = 0, int frames = 1) {
     out.push_back({name, kind, w, h, frames, {}, 0});
   }
+  // A multi-frame GIF that repeats while its window shows it.
+  void looping(const char* name, int w, int h, int frames) {
+    out.push_back({name, AssetKind::Gif, w, h, frames, {}, 0, true});
+  }
   // Numbered family: stem followed by the frame number without leading zeros,
   // or with two digits for the animated background layer.
   void family(const char* stem, int first, int last, AssetKind kind, int w, int h,
@@ -87,15 +91,15 @@ std::vector<ManifestEntry> Build() {
   b.one("Windows", K::Png, 48, 48);
   b.one("FaceMan16", K::Png, 16, 16);
   b.one("FaceWoman16", K::Png, 16, 16);
-  b.one("GNameAnim", K::Gif, 184, 178, 16);
+  b.looping("GNameAnim", 184, 178, 16);
   b.one("GAttention48", K::Png, 48, 48);
   b.one("GProgram48", K::Png, 48, 48);
   b.one("GPortrait", K::Png, 170, 210);
-  b.one("GAboutAnim1", K::Gif, 130, 28, 16);
-  b.one("GAboutAnim2", K::Gif, 35, 35, 12);
+  b.looping("GAboutAnim1", 130, 28, 16);
+  b.looping("GAboutAnim2", 35, 35, 12);
   b.one("GRefresh", K::Png, 32, 32);
   b.one("BGAccount", K::Jpeg, 750, 620);
-  b.one("GGlobusD", K::Gif, 60, 75, 24);
+  b.looping("GGlobusD", 60, 75, 24);
   b.one("GQuzs128", K::Png, 64, 64);
   b.one("GQuzsT128", K::Png, 128, 128);
   b.one("GAcNoM", K::Png, 200, 250);
@@ -106,16 +110,16 @@ std::vector<ManifestEntry> Build() {
                             "GAcInstagramm", "GAcYouTube"})
     b.one(field, K::Png, 32, 32);
   b.one("RamkaAc", K::Png, 330, 55);
-  b.one("StarR0", K::Gif, 55, 45, 12);
-  b.one("StarY0", K::Gif, 55, 45, 12);
-  b.one("StarG0", K::Gif, 55, 45, 12);
+  b.looping("StarR0", 55, 45, 12);
+  b.looping("StarY0", 55, 45, 12);
+  b.looping("StarG0", 55, 45, 12);
 
   // Country flags, 14 x 12, one per catalogue entry: "Flag<continent>_<index>"
   // with the index in three digits, as in the country code.
   const int continentSizes[] = {49, 52, 36, 15, 24, 55};
   for (int c = 1; c <= 6; ++c)
     for (int i = 0; i < continentSizes[c - 1]; ++i) {
-      b.out.push_back({FlagName(c, i), K::Png, 14, 12, 1, "Flag", c * 1000 + i});
+      b.out.push_back({FlagName(c, i), K::Png, 14, 12, 1, "Flag", c * 1000 + i, false});
     }
 
   // Skinned push button pieces (drawn red, tinted at run time).

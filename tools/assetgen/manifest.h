@@ -19,6 +19,7 @@ struct ManifestEntry {
   std::string family; // the stem of a numbered family, or the group a routine draws
                       // (the flags); empty otherwise
   int frameNumber = 0;
+  bool loop = false;  // multi-frame GIFs: repeat for ever instead of playing once
 };
 
 // Every entry, in a fixed order (generation order).

@@ -156,7 +156,7 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
   return SaveWithQt(image.convertToFormat(QImage::Format_RGB32), "JPEG", quality);
 }
 
-QByteArray EncodeGif(const std::vector<Frame>& frames) {
+QByteArray EncodeGif(const std::vector<Frame>& frames, bool loop) {
   if (frames.empty()) throw std::runtime_error("GIF without frames");
   QByteArray bytes;
   int error = 0;
@@ -165,6 +165,15 @@ QByteArray EncodeGif(const std::vector<Frame>& frames) {
   EGifSetGifVersion(gif, true);
   const int w = frames[0].image.width(), h = frames[0].image.height();
   bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, nullptr) == GIF_OK;
+  if (ok && loop && frames.size() > 1) {
+    // The application extension that asks players to repeat (count 0 = for ever).
+    const GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    const GifByteType repeat[] = {1, 0, 0};
+    ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof app, app) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof repeat, repeat) == GIF_OK &&
+         EGifPutExtensionTrailer(gif) == GIF_OK;
+  }
   for (const Frame& f : frames) {
     if (!ok) break;
     IndexedFrame q = Quantise(f.image);

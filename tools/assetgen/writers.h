@@ -21,8 +21,9 @@ struct Sound {
 
 QByteArray EncodePng(const QImage& image);
 QByteArray EncodeJpeg(const QImage& image, int quality = 92);
-// One frame gives a still GIF; more give an animation that plays once.
-QByteArray EncodeGif(const std::vector<Frame>& frames);
+// One frame gives a still GIF; more give an animation that plays once, or
+// repeats for ever with `loop`.
+QByteArray EncodeGif(const std::vector<Frame>& frames, bool loop = false);
 QByteArray EncodeMp3(const Sound& sound, int kbps = 128);
 QByteArray EncodeWav(const Sound& sound);
 // A Windows cursor file with one 32-bit image and its hot spot.
