@@ -16,6 +16,7 @@ const ArtTable& Art() {
     RegisterWaterArt(t);
     RegisterGameUiArt(t);
     RegisterWindowArt(t);
+    RegisterFlagArt(t);
     RegisterSoundArt(t);
     return t;
   }();

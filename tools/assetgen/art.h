@@ -34,7 +34,8 @@ void RegisterSkyArt(ArtTable& table);      // sky.cpp: gulls, balloon, deer, duc
 void RegisterWaterArt(ArtTable& table);    // water.cpp: fish, fin, trout, canoe, motor boat
 void RegisterGameUiArt(ArtTable& table);   // gameui.cpp: explosion, cartridges, digits, shooters,
                                            // titles, menu icons, logo, intro sprites, cursor
-void RegisterWindowArt(ArtTable& table);   // windows.cpp: the other windows' pictures, flags
+void RegisterWindowArt(ArtTable& table);   // windows.cpp: the other windows' pictures
+void RegisterFlagArt(ArtTable& table);     // flags.cpp: the country flags
 void RegisterSoundArt(ArtTable& table);    // sounds.cpp: effects, click and music
 
 const ArtTable& Art();

@@ -1,4 +1,4 @@
-// The other windows' pictures and the country flags.
+// The other windows' pictures.
 #include "../art.h"
 #include "style.h"
 
