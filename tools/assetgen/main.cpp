@@ -1,5 +1,7 @@
 // assetgen: draws and synthesises every picture and sound of the game.
-//   assetgen --out DIR   writes every manifest entry into DIR, plus assets.qrc
+//   assetgen --out DIR                writes every manifest entry into DIR, plus assets.qrc
+//   assetgen --scene FILE.png         a game frame with one target of each kind
+//   assetgen --contact-sheet FILE.png every picture with its name (optionally only some)
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
@@ -139,8 +141,48 @@ int ContactSheet(const QString& file, const QStringList& only) {
   return sheet.save(file) ? 0 : 1;
 }
 
+// The game scene composed as a frame of the game would be, in the game's
+// drawing order, with one target of each kind on screen.
+int Scene(const QString& file) {
+  auto picture = [](const std::string& name) {
+    for (const ManifestEntry& e : Manifest())
+      if (e.name == name) return QImage::fromData(Generate(e)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::fprintf(stderr, "assetgen: no picture %s\n", name.c_str());
+    return QImage();
+  };
+  struct Placed { const char* name; int x, y; };
+  // Kinds 1-3 behind the forest, kind 4 between forest and water, 5-14 in front.
+  const Placed behindForest[] = {{"GPtiz37", 560, 22}, {"GPtiz414", 820, 48}, {"GBall13", 800, 110}};
+  const Placed beforeWater[] = {{"GAnti14", 600, 295}};
+  const Placed front[] = {
+      {"GFish24", 640, 360}, {"GFish112", 500, 380}, {"GFish512", 700, 440}, {"GFish43", 240, 480},
+      {"GFish36", 380, 387}, {"GPtiz18", 60, 60}, {"GPtiz212", 600, 150}, {"GMan12", 120, 420},
+      {"GMan25", 820, 390}, {"GDuck16", 880, 428},
+  };
+  QImage frame(960, 540, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&frame);
+  p.drawImage(0, 0, picture("GBG000"));
+  for (const Placed& t : behindForest) p.drawImage(t.x, t.y, picture(t.name));
+  p.drawImage(0, 0, picture("Gbg003"));
+  for (const Placed& t : beforeWater) p.drawImage(t.x, t.y, picture(t.name));
+  p.drawImage(0, 0, picture("Gbg00207"));
+  for (const Placed& t : front) p.drawImage(t.x, t.y, picture(t.name));
+  p.drawImage(0, 340, picture("Gbg001"));
+  p.drawImage(470, 190, picture("GBax9"));
+  const QImage cartridge = picture("GBullet1");
+  for (int i = 0; i < 5; ++i) p.drawImage(10 + 25 * i, 10, cartridge);
+  // Score 1000 and 31 seconds left, at the game's digit places.
+  const int scoreX[] = {270, 300, 330, 360};
+  const char* score = "1000";
+  for (int i = 0; i < 4; ++i) p.drawImage(scoreX[i], 5, picture(std::string("GNumberS") + score[i]));
+  p.drawImage(170, 5, picture("GNumberT3"));
+  p.drawImage(200, 5, picture("GNumberT1"));
+  p.end();
+  return frame.save(file) ? 0 : 1;
+}
+
 void Usage() {
-  std::fprintf(stderr, "usage: assetgen --out DIR | --contact-sheet FILE.png [NAME-OR-STEM ...]\n");
+  std::fprintf(stderr, "usage: assetgen --out DIR | --scene FILE.png | --contact-sheet FILE.png [NAME-OR-STEM ...]\n");
 }
 
 }  // namespace
@@ -156,6 +198,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[1] == "--out") {
     rc = GenerateAll(args[2]);
     std::printf("assetgen: %zu resources in %.1f s\n", Manifest().size(), timer.elapsed() / 1000.0);
+  } else if (args.size() == 3 && args[1] == "--scene") {
+    rc = Scene(args[2]);
   } else if (args.size() >= 3 && args[1] == "--contact-sheet") {
     rc = ContactSheet(args[2], args.mid(3));
   } else {
