@@ -1,0 +1,70 @@
+// Sound output: effects decoded once and mixed so that they overlap, the
+// button click on a channel of its own, and background music from a file.
+// Every call is harmless when no output device could be opened: the game then
+// runs silent.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vellory::platform {
+
+class Audio {
+ public:
+  static constexpr int kFrequency = 44100;
+  // Effects that can sound at once; beyond that the oldest gives way.
+  static constexpr int kEffectChannels = 32;
+  // The music file's name in the folder given to MusicOpen.
+  static constexpr const char* kMusicFileName = "temp1_4.mp3";
+
+  Audio();
+  ~Audio();  // closes
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Opens the default output at 44100 Hz. False when no device can be opened,
+  // or another Audio is open (the mixer underneath is one per process).
+  bool Open();
+  // Stops everything, frees every sound and closes the music (deleting its
+  // file). Registered sounds must be registered again after a new Open.
+  void Close();
+  bool IsOpen() const;
+
+  // Decodes a sound (MP3 or WAV bytes) once and keeps it under `name`,
+  // replacing a sound of the same name. False when the output is not open or
+  // the bytes do not decode.
+  bool RegisterEffect(const std::string& name, const QByteArray& bytes);
+  // Starts the effect at once on a free channel, mixed with whatever already
+  // sounds. Names are exact and case-sensitive; an unknown name plays nothing.
+  void PlayEffect(std::string_view name);
+
+  // Clicks are registered like effects but all share one channel: a new click
+  // replaces one that is still sounding, and never cuts an effect short.
+  bool RegisterClick(const std::string& name, const QByteArray& bytes);
+  void PlayClick(std::string_view name);
+
+  // Effects and clicks sounding now.
+  int SoundingChannels() const;
+
+  // Writes `bytes` to `folder` + kMusicFileName, replacing an earlier file and
+  // closing earlier music, and opens it for playing. The file is written even
+  // without an open output (MusicClose removes it). True when the music is
+  // ready to play.
+  bool MusicOpen(const QByteArray& bytes, const QString& folder);
+  // Plays the music from its beginning, once; or stops it.
+  void MusicPlayStop(bool play);
+  bool MusicPlaying() const;
+  // Stops and frees the music and deletes its file.
+  void MusicClose();
+  // The music file's path while MusicOpen's file exists, else empty.
+  QString MusicFile() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace vellory::platform
