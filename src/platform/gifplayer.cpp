@@ -59,9 +59,9 @@ int GifPlayer::FrameCount() const { return movie_.device() ? movie_.frameCount()
 
 void GifPlayer::OnMovieFrame(int frameNumber) {
   if (!running_) return;
-  if (frameNumber <= frame_) {
-    // QMovie loops when the file asks to; this player plays once, so a jump
-    // back means the last frame's delay has passed.
+  if (frameNumber <= frame_ && !looping_) {
+    // QMovie loops when the file asks to; played once, a jump back means the
+    // last frame's delay has passed.
     OnMovieFinished();
     return;
   }
@@ -73,6 +73,12 @@ void GifPlayer::OnMovieFrame(int frameNumber) {
 
 void GifPlayer::OnMovieFinished() {
   if (!running_) return;
+  if (looping_) {
+    // The file asked for fewer loops than we want: go on from frame 0. A
+    // still picture just stays.
+    if (movie_.frameCount() > 1) movie_.start();
+    return;
+  }
   running_ = false;
   movie_.stop();
   Q_EMIT finished();

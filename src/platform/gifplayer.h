@@ -1,4 +1,6 @@
-// A widget that plays an animated GIF once, with the file's own frame delays.
+// A widget that plays an animated GIF with the file's own frame delays: once
+// per start (the menu's figures), or over and over while shown (the windows'
+// ornaments).
 #pragma once
 
 #include <QBuffer>
@@ -21,11 +23,15 @@ class GifPlayer : public QWidget {
   bool LoadFromBytes(const QByteArray& bytes);
   bool LoadResource(std::string_view name);
 
-  // Plays from frame 0 through the last frame once, whether running or not,
-  // and whatever loop count the file asks for.
+  // Plays from frame 0, whether running or not: through the last frame once,
+  // or endlessly when looping, whatever loop count the file asks for.
   void Start();
   // Stops where it is; the current frame stays shown.
   void Stop();
+
+  // Off by default. Takes effect at once, also while running.
+  void SetLooping(bool looping) { looping_ = looping; }
+  bool IsLooping() const { return looping_; }
 
   bool IsRunning() const;
   int FrameCount() const;
@@ -35,7 +41,8 @@ class GifPlayer : public QWidget {
  Q_SIGNALS:
   // A new frame is shown; frames count from 0.
   void frameChanged(int frameNumber);
-  // The last frame's delay has passed after a run through all frames.
+  // The last frame's delay has passed after a run through all frames (never
+  // while looping).
   void finished();
 
  protected:
@@ -51,6 +58,7 @@ class GifPlayer : public QWidget {
   QPixmap shown_;
   int frame_ = -1;
   bool running_ = false;
+  bool looping_ = false;
 };
 
 }  // namespace vellory::platform

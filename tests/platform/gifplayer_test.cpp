@@ -123,6 +123,31 @@ TEST_F(GifPlayerTest, StopHoldsTheCurrentFrame) {
   player_.Stop();  // twice is harmless
 }
 
+TEST_F(GifPlayerTest, LoopingGoesOnUntilStopped) {
+  const std::vector<GifFrame> quick = {{Qt::red, 3}, {Qt::green, 3}, {Qt::blue, 3}};
+  // Whatever the file asks for: no loop block, endless looping, two repeats.
+  for (int loops : {-1, 0, 2}) {
+    SCOPED_TRACE(loops);
+    events_.clear();
+    ASSERT_TRUE(player_.LoadFromBytes(MakeGif(quick, 16, 16, loops)));
+    player_.SetLooping(true);
+    player_.Start();
+    for (int waited = 0; events_.size() < 11 && waited < 10000; waited += 10) QTest::qWait(10);
+    player_.Stop();
+    QTest::qWait(200);
+    ASSERT_GE(events_.size(), 11u);
+    for (size_t i = 0; i < events_.size(); ++i) EXPECT_EQ(events_[i].frame, static_cast<int>(i % 3)) << i;
+    EXPECT_FALSE(player_.IsRunning());
+  }
+
+  // Looping turned off while running: the current pass is the last.
+  events_.clear();
+  player_.Start();
+  player_.SetLooping(false);
+  ASSERT_TRUE(WaitForFinished());
+  EXPECT_EQ(Frames(), (std::vector<int>{0, 1, 2, -1}));
+}
+
 TEST_F(GifPlayerTest, SingleFramePictureShowsAndFinishes) {
   ASSERT_TRUE(player_.LoadFromBytes(MakeGif({{Qt::yellow, 5}}, 16, 16, 0)));
   player_.Start();
