@@ -13,8 +13,8 @@
 //   X C w               saltire of line width w over the clip rectangle
 //   b C w / [off]       band of width w along the diagonal '/' or '\', moved off
 //                       pixels downwards
-//   tri C tl|tr|bl|br   the half of the clip rectangle on that corner's side of the
-//                       diagonal that does not touch it
+//   tri C tl|tr|bl|br   the triangle of the clip rectangle holding that corner, cut
+//                       off by the diagonal that does not pass through it
 //   t C depth           triangle at the hoist, full height, apex `depth` into the field
 //   p C x,y x,y ...     polygon
 //   pe C E x,y ...      polygon with a one-pixel edge of ink E
@@ -29,7 +29,6 @@
 // least half of it, so the edges stay hard (no blur at this size).
 #include <QColor>
 #include <QImage>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -86,7 +85,7 @@ constexpr Ink kInks[] = {
 };
 
 // The Union Jack of the British ensigns, shrunk to the canton (7 x 5).
-constexpr const char* kUnionCanton = "WNWRWNW/NWWRWWN/RRRRRRR/NWWRWWN/WNWRWNW";
+constexpr const char* kUnionCanton = "WNNRNNW/NWWRWWN/RRRRRRR/NWWRWWN/WNNRNNW";
 
 // Five-pointed stars by height (3 to 7 rows), drawn by hand: shapes computed
 // at this size come out as blobs.
@@ -112,7 +111,7 @@ constexpr FlagDesign kEurope[] = {
     {"Unknown", kUnknown},
     {"Russia", "h W B R"},
     {"Albania", "h R; s 2 1 ..K..K../.KK..KK./K.KKKK.K/KKKKKKKK/.KKKKKK./...KK.../..K..K.."},
-    {"Andorra", "v B Y R; s 5 3 Rr/YR/.g"},
+    {"Andorra", "v B Y R; s 5 3 gR/Rg/gR"},
     {"Austria", "h R W R"},
     {"Belarus", "h R7 G3; r W 0 0 2 10; s 0 0 .R/R./.R/R./.R/R./.R/R./.R/R."},
     {"Belgium", "v K Y R"},
@@ -132,7 +131,7 @@ constexpr FlagDesign kEurope[] = {
     {"Hungary", "h R W G"},
     {"Iceland", "h B; + W 3 3 4; + R 4 4 2"},
     {"Ireland", "v G W O"},
-    {"Isle of Man", "h R; s 3 2 ....W./..WW../.WWW../...WW./..W..W/.W...."},
+    {"Isle of Man", "h R; s 3 1 ...WW./...W../...W../..WWW./W.W.W./.W...W/....W."},
     {"Italy", "v G W R"},
     {"Jersey", "h W; X R 1.6; s 5 0 YY/RR/RR"},
     {"Latvia", "h r4 W2 r4"},
@@ -151,7 +150,7 @@ constexpr FlagDesign kEurope[] = {
     {"San Marino", "h W C; s 5 3 YY/bb/GG"},
     {"Serbia-Montenegro", "h B W R"},
     {"Slovakia", "h W B R; s 2 2 WRWRW/WWWWW/WRWRW/WBBBW/.WBW./..W.."},
-    {"Slovenia", "h W B R; s 2 1 R...R/RBBBR/RBWBR/.RBR./..R.."},
+    {"Slovenia", "h W B R; s 1 1 RBBBR/RBWBR/RWWWR/.RBR./..R.."},
     {"Spain", "h R2 Y6 R2; s 3 4 Rr/rR"},
     {"Sweden", "h b; + Y 3 4 2"},
     {"Switzerland", "h R; r W 5 2 2 6; r W 3 4 6 2"},
@@ -209,7 +208,7 @@ constexpr FlagDesign kAsia[] = {
     {"Taiwan", "h R; r N 0 0 6 5; s 1 0 .W.W./WWWWW/.WWW./WWWWW/.W.W."},
     {"Tajikistan", "h R3 W4 G3; s 4 3 .YY./Y..Y/.YY./.YY."},
     {"Thailand", "h R1 W2 N4 W2 R1"},
-    {"Turkey", "h R; o W 4.6 5 3; o R 5.4 5 2.4; * W 8 4 3"},
+    {"Turkey", "h R; o W 4.6 5 3; o R 5.4 5 2.4; s 8 4 .W./WWW/.W."},
     {"Turkmenistan", "h G; r r 1 0 3 10; d S 2,1 2,3 2,5 2,7 2,9; o W 6.3 2.8 1.8; o G 6.9 2.5 1.6; d W 8,1 8,3"},
     {"United Arab Emirates", "h G W K; r R 0 0 3 10"},
     {"Uzbekistan", "h A3 R1 W2 R1 G3; s 1 0 .W/W./.W; d W 3,1 4,0 4,2"},
@@ -350,7 +349,7 @@ constexpr FlagDesign kAfrica[] = {
     {"Saint Helena", "h N; uj; s 8 3 YYY/AAA/AWA/.A."},
     {"Sao Tome and Principe", "h G3 Y4 G3; t R 4; s 5 4 .K./KKK/K.K; s 8 4 .K./KKK/K.K"},
     {"Senegal", "v G Y R; * G 5 4 3"},
-    {"Seychelles", "p B 0,10 0,0 4,0; p Y 0,10 4,0 8,0; p R 0,10 8,0 12,0 12,3.3; p W 0,10 12,3.3 12,6.7;"
+    {"Seychelles", "h B; p Y 0,10 4,0 8,0; p R 0,10 8,0 12,0 12,3.3; p W 0,10 12,3.3 12,6.7;"
                    " p G 0,10 12,6.7 12,10"},
     {"Sierra Leone", "h G W b"},
     {"Somalia", "h c; * W 3 2 6"},
@@ -682,6 +681,7 @@ class Recipe {
       for (int x = 0; x < s.width; ++x) {
         const int fx = std::clamp(x - 1, 0, Field::kW - 1), fy = std::clamp(y - 1, 0, Field::kH - 1);
         const QRgb c = f.at(fx, fy);
+        if (qAlpha(c) == 0) fail("the field is not covered everywhere");
         const bool frame = x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1;
         int rgb[3] = {qRed(c), qGreen(c), qBlue(c)};
         if (frame) {
@@ -703,6 +703,8 @@ class Recipe {
   std::vector<std::string_view> tokens_;
 };
 
+QImage DrawFlag(const FlagDesign& design) { return Recipe(design).draw(); }
+
 }  // namespace
 
 void RegisterFlagArt(ArtTable& t) {
@@ -711,7 +713,7 @@ void RegisterFlagArt(ArtTable& t) {
     const int continent = e.frameNumber / 1000, index = e.frameNumber % 1000;
     if (continent < 1 || continent > int(std::size(kContinents)) || index >= kContinents[continent - 1].size)
       throw std::runtime_error(e.name + ": no such catalogue entry");
-    return std::vector<Frame>{{Recipe(kContinents[continent - 1].designs[index]).draw(), 0}};
+    return std::vector<Frame>{{DrawFlag(kContinents[continent - 1].designs[index]), 0}};
   };
 }
 
