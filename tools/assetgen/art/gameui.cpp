@@ -261,12 +261,12 @@ QImage DrawExplosion(const ExplosionStyle& s, int frame /* 0-based */) {
     p.setBrush(g);
     p.drawEllipse(q.centre, q.r, q.r);
   }
-  // The white-hot heart of the young ball.
-  if (t < 11) {
-    const double r = radius * 0.5 * (1 - t / 11);
+  // The white-hot heart of the young ball, soft-edged, gone as the fire reddens.
+  if (t < 8) {
+    const double r = radius * 0.6 * std::sqrt(1 - t / 8);
     QRadialGradient g(c + QPointF(-1, -1), r);
-    g.setColorAt(0, QColor(255, 255, 245));
-    g.setColorAt(0.7, s.white);
+    g.setColorAt(0, QColor(255, 255, 245, 240));
+    g.setColorAt(0.45, WithAlpha(s.white, 170));
     g.setColorAt(1, WithAlpha(s.yellow, 0));
     p.setBrush(g);
     p.drawEllipse(c + QPointF(-1, -1), r, r);
@@ -657,6 +657,13 @@ class HunterArtist {
       blade.quadTo(QPointF(x + lean * 0.3 + 1.2, top - h * 0.5), QPointF(x + 2.2, top + 4));
       Inked(p_, blade, k_.mound.lighter(int(n.range(105, 140))), 1.0);
     }
+    // The figure's soft shadow on the grass.
+    QRadialGradient shadow(QPointF(4, -4), 48);
+    shadow.setColorAt(0, QColor(20, 40, 10, 120));
+    shadow.setColorAt(1, QColor(20, 40, 10, 0));
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(shadow);
+    p_.drawEllipse(QPointF(4, -4), 50, 9);
   }
 
   // ---- legs and boots (figure coordinates, ground at y 0)
@@ -807,8 +814,8 @@ class HunterArtist {
     head.translate(5, -r * 0.92);
     p_.setTransform(head * torso_ * base_);
     Inked(p_, Capsule(QPointF(-2, r * 0.5), r * 0.36, QPointF(-4, r * 1.05), r * 0.36), k_.skin.darker(112), rim());
-    if (k_.hat == HatKind::Tyrolean || k_.hat == HatKind::Deerstalker) BackHair();
     Inked(p_, Oval(QPointF(0, 0), r * 0.97, r * 1.03), Ball(k_.skin, QRectF(-r, -r, 2 * r, 2 * r)), rim());
+    if (k_.hat == HatKind::Tyrolean || k_.hat == HatKind::Deerstalker) BackHair();
     if (k_.hat != HatKind::FurCap) {  // ear
       Inked(p_, Oval(QPointF(-r * 0.36, r * 0.1), r * 0.16, r * 0.22), k_.skin.darker(108), 1.6);
       p_.setPen(Ink(1.3, k_.skin.darker(150)));
@@ -835,11 +842,16 @@ class HunterArtist {
 
   void BackHair() {
     const double r = k_.headRadius;
-    QPainterPath hair = SmoothClosed({{-r * 0.98, -r * 0.35}, {-r * 0.5, -r * 0.7}, {-r * 0.05, -r * 0.62},
-                                      {-r * 0.2, -r * 0.25}, {-r * 0.5, r * 0.05}, {-r * 0.62, r * 0.42},
-                                      {-r * 0.9, r * 0.32}, {-r * 1.08, r * 0.05}},
-                                     0.9);
-    Inked(p_, hair, Ball(k_.hair, hair.boundingRect()), rim());
+    // Hair over the back of the head under the hat, with a few tufts at the nape.
+    QPainterPath hair = SmoothClosed({{-r * 0.92, -r * 0.5}, {-r * 0.3, -r * 0.66}, {r * 0.12, -r * 0.56},
+                                      {-r * 0.12, -r * 0.36}, {-r * 0.2, -r * 0.08}, {-r * 0.5, -r * 0.22},
+                                      {-r * 0.52, r * 0.3}, {-r * 0.66, r * 0.56}, {-r * 0.8, r * 0.38},
+                                      {-r * 0.94, r * 0.5}, {-r * 1.02, r * 0.1}},
+                                     0.8);
+    Inked(p_, hair, Ball(k_.hair, hair.boundingRect()), 1.8);
+    p_.setPen(Ink(1.2, k_.hair.darker(145)));
+    p_.drawLine(QPointF(-r * 0.7, -r * 0.3), QPointF(-r * 0.76, r * 0.2));
+    p_.drawLine(QPointF(-r * 0.86, -r * 0.2), QPointF(-r * 0.9, r * 0.3));
   }
 
   void Cheeks() {
@@ -873,7 +885,7 @@ class HunterArtist {
   void EyesAndBrows(const HunterPose& pose) {
     const double r = k_.headRadius;
     struct Eye { QPointF c; double rx, ry; };
-    const Eye eyes[] = {{{r * 0.2, -r * 0.12}, r * 0.17, r * 0.23}, {{r * 0.6, -r * 0.14}, r * 0.14, r * 0.21}};
+    const Eye eyes[] = {{{r * 0.2, -r * 0.05}, r * 0.17, r * 0.23}, {{r * 0.6, -r * 0.07}, r * 0.14, r * 0.21}};
     QPointF look(0.06 * r, 0);
     if (pose.eyes == Eyes::LookUp || pose.headTilt > 10) look = QPointF(0.05 * r, -0.08 * r);
     if (pose.headTilt < -5) look = QPointF(0.04 * r, 0.08 * r);  // down at the gun
@@ -908,7 +920,7 @@ class HunterArtist {
         p_.drawPath(lid);
       }
       // Brow: frowning while aiming, high when surprised.
-      double lift = -e.ry - r * 0.12, tilt = 0;
+      double lift = -e.ry - r * 0.07, tilt = 0;
       if (pose.eyes == Eyes::Squint) { lift += r * 0.06; tilt = i == 0 ? 0.08 * r : -0.06 * r; }
       if (pose.eyes == Eyes::Shut) { lift -= r * 0.04; tilt = (i == 0 ? -0.06 : 0.06) * r; }
       if (pose.eyes == Eyes::LookUp) lift -= r * 0.06;
@@ -920,7 +932,7 @@ class HunterArtist {
 
   void MouthShape(Mouth m) {
     const double r = k_.headRadius;
-    const QPointF c(r * 0.6, r * (k_.whiskers == Whiskers::Beard ? 0.66 : 0.58));
+    const QPointF c(r * 0.6, r * (k_.whiskers == Whiskers::Clean ? 0.58 : 0.68));
     switch (m) {
       case Mouth::Smile: {
         p_.setPen(Ink(2.2));
@@ -1012,7 +1024,9 @@ class HunterArtist {
 
   void FurCap() {
     const double r = k_.headRadius;
-    QPainterPath dome = Oval(QPointF(0, -r * 0.74), r * 0.86, r * 0.64);
+    p_.save();
+    p_.translate(0, -r * 0.1);  // sits high so the brows show
+    QPainterPath dome = Oval(QPointF(0, -r * 0.95), r * 0.84, r * 0.46);
     Inked(p_, dome, Ball(k_.hatColour, dome.boundingRect()), rim());
     // Fur band round the front: a soft rounded band with a bumpy edge.
     QPainterPath fur = RoundRect(QRectF(-r * 0.98, -r * 0.9, r * 1.98, r * 0.42), r * 0.2);
@@ -1027,15 +1041,16 @@ class HunterArtist {
       const QPointF a(n.range(-r * 0.85, r * 0.85), n.range(-r * 0.85, -r * 0.55));
       p_.drawLine(a, a + QPointF(n.range(-2, 2), 4));
     }
+    p_.restore();
   }
 
   void EarFlap() {
     const double r = k_.headRadius;
     // A short furry flap over the ear, its lower edge in tufts.
-    QPainterPath flap = SmoothClosed({{-r * 0.62, -r * 0.5}, {-r * 0.16, -r * 0.5}, {-r * 0.1, r * 0.05},
-                                      {-r * 0.22, r * 0.36}, {-r * 0.46, r * 0.36}, {-r * 0.62, r * 0.02}},
+    QPainterPath flap = SmoothClosed({{-r * 0.7, -r * 0.56}, {-r * 0.22, -r * 0.56}, {-r * 0.16, r * 0.05},
+                                      {-r * 0.26, r * 0.36}, {-r * 0.5, r * 0.36}, {-r * 0.68, r * 0.02}},
                                      0.9);
-    for (int i = 0; i < 3; ++i) flap = flap.united(Circle(QPointF(-r * (0.5 - 0.14 * i), r * 0.34), r * 0.1));
+    for (int i = 0; i < 3; ++i) flap = flap.united(Circle(QPointF(-r * (0.54 - 0.13 * i), r * 0.34), r * 0.1));
     Inked(p_, flap, Side(k_.accent, flap.boundingRect()), rim());
     p_.setPen(Ink(1.2, k_.accent.darker(140)));
     p_.drawLine(QPointF(-r * 0.45, -r * 0.15), QPointF(-r * 0.42, r * 0.12));
@@ -1060,9 +1075,10 @@ class HunterArtist {
     for (double x = -r; x <= r; x += r * 0.28) p_.drawLine(QPointF(x, -r * 1.5), QPointF(x + r * 0.1, -r * 0.3));
     for (double y = -r * 1.3; y <= -r * 0.4; y += r * 0.24) p_.drawLine(QPointF(-r, y), QPointF(r, y - r * 0.04));
     p_.restore();
-    // The tied-up ear flap and the bow on top.
-    QPainterPath flap = SmoothClosed({{-r * 0.55, -r * 0.55}, {-r * 0.1, -r * 1.05}, {r * 0.2, -r * 0.95}, {-r * 0.2, -r * 0.5}}, 0.8);
-    Inked(p_, flap, k_.hatColour.darker(112), 1.6);
+    // A seam over the crown and the ear flaps' bow on top.
+    p_.setPen(Ink(1.4, k_.hatColour.darker(160)));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPath(SmoothOpen({{-r * 0.5, -r * 0.45}, {-r * 0.2, -r * 1.0}, {0, -r * 1.34}}));
     Inked(p_, Oval(QPointF(-r * 0.14, -r * 1.34), r * 0.16, r * 0.08), k_.accent, 1.3);
     Inked(p_, Oval(QPointF(r * 0.16, -r * 1.36), r * 0.16, r * 0.08), k_.accent, 1.3);
     Inked(p_, Circle(QPointF(0, -r * 1.36), r * 0.07), k_.accent.darker(120), 1.3);
@@ -1183,21 +1199,19 @@ class HunterArtist {
   }
 
   void Smoke(QPointF origin, double age) {
-    // A few puffs that swell, rise and thin out.
-    Noise n(5);
+    // A round cloud that swells as it drifts up and away, then thins to a wisp.
+    if (age > 4.5) return;
+    struct Lobe { double x, y, r; };
+    const Lobe lobes[] = {{0, 0, 1.0}, {-0.95, 0.3, 0.72}, {0.95, 0.25, 0.78}, {-0.45, -0.62, 0.7}, {0.5, -0.58, 0.66}};
+    const double size = age <= 3 ? 7 + 3 * age : 16 - 4 * (age - 3);
+    const int count = age <= 3 ? 5 : 3;
+    const QPointF centre = origin + QPointF(7 + 4 * age, -4 - 5 * age);
     QPainterPath cloud;
-    const int puffs = 5;
-    const double fade = Clamp01(1.25 - age / 5.0);
-    for (int i = 0; i < puffs; ++i) {
-      const double along = (i - 1) * (5 + 2 * age);
-      const QPointF at = origin + QPointF(along * 0.6 + 8, -along * 0.4 - 2.5 * age + n.range(-3, 3));
-      const double r = (6 + 2.8 * age + n.range(-1, 2)) * fade;
-      if (r > 1.2) cloud = cloud.united(Circle(at, r));
-    }
-    if (cloud.isEmpty()) return;
-    QRadialGradient g(cloud.boundingRect().center() + QPointF(light_ * 6, -6), cloud.boundingRect().width() * 0.7);
+    for (int i = 0; i < count; ++i)
+      cloud = cloud.united(Circle(centre + QPointF(lobes[i].x, lobes[i].y) * size, lobes[i].r * size));
+    QRadialGradient g(centre + QPointF(light_ * size * 0.5, -size * 0.5), size * 2);
     g.setColorAt(0, QColor(252, 252, 248));
-    g.setColorAt(1, QColor(178, 180, 184));
+    g.setColorAt(1, QColor(172, 176, 182));
     Inked(p_, cloud, g, 1.6);
   }
 
@@ -1355,7 +1369,7 @@ QImage DrawCaption(const CaptionStyle& s, int w, int h) {
   Smooth(p);
   const QFont font = Font(s.family, true);
   // Letters side by side, each turned about its own centre.
-  QPainterPath word;
+  QPainterPath word, target;  // target: the hole of each "O", where a bull's-eye goes
   double x = 0;
   for (int i = 0; i < s.text.size(); ++i) {
     QPainterPath letter = TextPath(s.text.mid(i, 1), font);
@@ -1365,6 +1379,14 @@ QImage DrawCaption(const CaptionStyle& s, int w, int h) {
     t.rotate(i % 2 ? s.tiltDegrees : -s.tiltDegrees);
     t.translate(-b.center().x(), -b.center().y());
     word.addPath(t.map(letter));
+    if (s.text[i] == QLatin1Char('O')) {
+      const QList<QPolygonF> rings = letter.toSubpathPolygons();
+      if (rings.size() == 2) {
+        const QRectF hole = rings[0].boundingRect().width() < rings[1].boundingRect().width() ? rings[0].boundingRect()
+                                                                                             : rings[1].boundingRect();
+        target.addEllipse(t.map(QPolygonF(hole)).boundingRect());
+      }
+    }
     x += b.width() + s.spacing;
   }
   const QRectF b = word.boundingRect();
@@ -1381,6 +1403,24 @@ QImage DrawCaption(const CaptionStyle& s, int w, int h) {
   p.setPen(Ink(13, QColor(0, 0, 0, 80)));
   p.setBrush(QColor(0, 0, 0, 80));
   p.drawPath(path.translated(4, 5));
+  // A bull's-eye inside the "O"; the letter's rims then frame it.
+  for (const QPolygonF& hole : fit.map(target).toSubpathPolygons()) {
+    const QRectF r = hole.boundingRect();
+    const QPointF c = r.center();
+    // The rims below cover 6 pixels of the hole; the rings are sized to what stays visible.
+    const double vx = r.width() / 2 - 6, vy = r.height() / 2 - 6;
+    const struct { double size; QColor colour; } rings[] = {{1.0, QColor(220, 40, 36)}, {0.7, QColor(255, 250, 236)},
+                                                            {0.42, QColor(220, 40, 36)}, {0.14, QColor(255, 250, 236)}};
+    for (const auto& ring : rings) {
+      const double rx = ring.size == 1.0 ? vx + 8 : vx * ring.size, ry = ring.size == 1.0 ? vy + 8 : vy * ring.size;
+      QRadialGradient shade(c + QPointF(-vx * 0.3, -vy * 0.3), std::max(vx, vy) * 1.3);
+      shade.setColorAt(0, ring.colour.lighter(112));
+      shade.setColorAt(1, ring.colour.darker(130));
+      p.setPen(ring.size == 1.0 ? Qt::NoPen : QPen(WithAlpha(style::kOutline, 120), 0.8));
+      p.setBrush(shade);
+      p.drawEllipse(c, rx, ry);
+    }
+  }
   p.setPen(Ink(12));
   p.setBrush(style::kOutline);
   p.drawPath(path);
