@@ -23,6 +23,246 @@ namespace {
 using style::Noise;
 constexpr double kPi = 3.14159265358979323846;
 
+// ================================================ parameters an artist tunes
+// Every picture's look in one place: colours, proportions and timing. The
+// drawing routines further down take these and nothing else.
+
+// A cartoon fireball: a white flash, a lumpy ball that cools from yellow to red,
+// then a soot cloud that rises and breaks into shrinking puffs.
+struct ExplosionStyle {
+  int frames = 29;
+  double fireRadius = 18;  // of the full-grown ball
+  double rim = 1.2;
+  double rise = 0.3;       // smoke rise per frame, pixels
+  // The cooling ramp, hottest first.
+  QColor white{255, 252, 226}, yellow{255, 216, 60}, orange{248, 134, 28}, red{206, 58, 26}, ember{146, 66, 44},
+      soot{112, 102, 98}, smoke{160, 154, 148};
+  uint32_t seed = 29;
+};
+
+// One upright rifle cartridge, drawn in a 20 x 100 model: pointed bullet,
+// brass neck, shoulder, body, extractor groove and the rim at the base.
+struct CartridgeStyle {
+  QColor tip;
+  QColor brass = style::kBrass;
+  double rim = 1.0;         // outline width in model pixels
+  double caseHalf = 6.8;    // half the body diameter
+  double neckHalf = 4.9;
+  double tipTop = 3.5, mouth = 30, shoulderTop = 39, shoulderBottom = 46, grooveTop = 88, rimTop = 91, base = 97.5;
+};
+
+// Tip colours by cartridge kind: Ordinary, Teflon, Penetrating, Super.
+const QColor kCartridgeTips[] = {style::kTipBronze, style::kTipViolet, style::kTipGreen, style::kTipBlue};
+
+// The intro sprites: two cartridges crossed like swords.
+struct CrossedCartridgesStyle {
+  double angle = 38;    // each cartridge's lean from upright, degrees
+  double scale = 0.58;  // of the 20 x 100 model
+};
+
+// Chunky glossy digits: dark outline, a vertical three-colour gradient, a
+// white sheen on the upper half and a soft drop shadow for busy backgrounds.
+struct DigitStyle {
+  QColor top, middle, bottom;
+  QColor outline = QColor(20, 26, 44);
+  double height = 30;  // digit height in pixels
+  double rim = 2.2;    // outline width outside the glyph
+  double fatten = 1.4; // extra weight added round the font's strokes
+};
+
+const DigitStyle kScoreDigits{.top = {176, 255, 236}, .middle = {28, 200, 186}, .bottom = {18, 84, 176}};
+const DigitStyle kTimeDigits{.top = {255, 246, 130}, .middle = {255, 166, 36}, .bottom = {214, 36, 28}};
+
+// ---- the menu's shooter figures
+
+enum class HatKind { Tyrolean, FurCap, Deerstalker };
+enum class GunKind { Rifle, DoubleBarrel, BreakAction };
+enum class Whiskers { Moustache, Beard, Clean };
+enum class Eyes { Open, LookUp, Squint, Shut, Happy, Wink };
+enum class Mouth { Smile, Grin, Tight, Oh };
+
+// Who a figure is: build, clothes, face and gun.
+struct HunterLook {
+  HatKind hat;
+  GunKind gun;
+  Whiskers whiskers;
+  bool facingLeft = false;  // drawn facing right, mirrored when true
+  double feetX = 170;       // ground point between the boots, before mirroring
+  double groundY = 334;
+  double legLength = 100, torsoLength = 86, torsoWidth = 60, belly = 0, headRadius = 35, armLength = 45;
+  double bootHeight = 38;
+  QColor skin{248, 204, 166}, nose{238, 150, 124}, hair{104, 66, 40};
+  QColor hatColour{}, hatBand{}, accent{};  // accent: feather, fur, cap check lines
+  QColor jacket{}, sleeves{}, trousers{}, socks{}, boots{92, 58, 36}, scarf{};
+  bool plaid = false, breeches = false, vestStripe = false, belt = false, freckles = false;
+  QColor mound{96, 150, 58};
+};
+
+// One frame of a figure's run.
+struct HunterPose {
+  int delay = 10;           // 1/100 s
+  double gunAngle = 60;     // degrees above forward
+  bool shouldered = false;  // the butt at the shoulder; otherwise `grip` places the gun
+  QPointF grip{12, 52};     // trigger hand, from the near shoulder
+  double lean = 0;          // upper body leans back, degrees
+  double headTilt = 0;      // degrees up
+  double hatLift = 0;       // the hat jumps at the shot
+  Eyes eyes = Eyes::Open;
+  Mouth mouth = Mouth::Smile;
+  bool flash = false;       // muzzle flash (the frame of the shot)
+  double smoke = -1;        // age in frames of the shot's smoke, < 0 none
+  double breakOpen = 0;     // break action: barrels dropped, degrees
+  bool loading = false;     // the support hand pushes a shell into the breech
+  double shells = -1;       // age of the spent shells flying out, < 0 none
+};
+
+// The guns' proportions, in the gun's own frame (origin at the trigger hand).
+struct GunShape {
+  double butt, forehand, muzzle, barrelY;
+  QPointF hinge;
+};
+
+GunShape ShapeOf(GunKind g) {
+  switch (g) {
+    case GunKind::Rifle: return {-48, 44, 108, -5.5, {}};
+    case GunKind::DoubleBarrel: return {-46, 42, 100, -5.5, {}};
+    case GunKind::BreakAction: return {-46, 40, 100, -5.5, {14, 3}};
+  }
+  return {};
+}
+
+// The tall one on the left: green loden, a feathered hat, a scoped rifle.
+HunterLook TyroleanLook() {
+  HunterLook k{.hat = HatKind::Tyrolean, .gun = GunKind::Rifle, .whiskers = Whiskers::Moustache};
+  k.facingLeft = true;
+  k.feetX = 132;
+  k.legLength = 100; k.torsoLength = 86; k.torsoWidth = 54; k.headRadius = 34; k.bootHeight = 27;
+  k.hair = QColor(110, 68, 38);
+  k.hatColour = QColor(62, 104, 58); k.hatBand = QColor(120, 70, 40); k.accent = QColor(222, 64, 44);
+  k.jacket = QColor(84, 128, 70); k.sleeves = QColor(84, 128, 70); k.trousers = QColor(128, 88, 52);
+  k.socks = QColor(232, 222, 196); k.scarf = QColor(226, 186, 60);
+  k.breeches = true; k.belt = true;
+  return k;
+}
+
+// The stout one on the right: red check jacket, fur cap, grey beard, double gun.
+HunterLook StoutLook() {
+  HunterLook k{.hat = HatKind::FurCap, .gun = GunKind::DoubleBarrel, .whiskers = Whiskers::Beard};
+  k.feetX = 142;
+  k.legLength = 90; k.torsoLength = 90; k.torsoWidth = 74; k.belly = 20; k.headRadius = 36; k.armLength = 45;
+  k.hair = QColor(196, 196, 200); k.nose = QColor(236, 128, 112);
+  k.hatColour = QColor(92, 62, 44); k.accent = QColor(200, 164, 112);
+  k.jacket = QColor(200, 46, 38); k.sleeves = QColor(196, 44, 36); k.trousers = QColor(58, 80, 130);
+  k.boots = QColor(70, 52, 42); k.scarf = QColor(60, 92, 160);
+  k.plaid = true;
+  return k;
+}
+
+// The young one in the middle: hunting vest, check cap, freckles, a single-barrel break gun.
+HunterLook YoungLook() {
+  HunterLook k{.hat = HatKind::Deerstalker, .gun = GunKind::BreakAction, .whiskers = Whiskers::Clean};
+  k.feetX = 92;
+  k.legLength = 98; k.torsoLength = 82; k.torsoWidth = 54; k.headRadius = 35;
+  k.hair = QColor(200, 104, 44);
+  k.hatColour = QColor(186, 150, 96); k.accent = QColor(120, 80, 50);
+  k.jacket = QColor(236, 128, 30); k.sleeves = QColor(108, 124, 70); k.trousers = QColor(176, 150, 104);
+  k.boots = QColor(100, 64, 40); k.scarf = QColor(206, 50, 44);
+  k.vestStripe = true; k.freckles = true;
+  k.mound = QColor(104, 156, 60);
+  return k;
+}
+
+// Each run: raise, aim, fire on frame 4 (or reload on frame 2), lower, rest.
+std::vector<HunterPose> TyroleanRun() {
+  std::vector<HunterPose> f(12);
+  f[0] = {.delay = 40};
+  f[1] = {.delay = 12, .gunAngle = 48, .grip = {24, 30}, .headTilt = 6};
+  f[2] = {.delay = 14, .gunAngle = 33, .shouldered = true, .lean = 3, .headTilt = 12, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
+  f[3] = {.delay = 45, .gunAngle = 35, .shouldered = true, .lean = 3, .headTilt = 14, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
+  f[4] = {.delay = 8, .gunAngle = 39, .shouldered = true, .lean = 8, .headTilt = 16, .hatLift = 12, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .flash = true};
+  f[5] = {.delay = 10, .gunAngle = 38, .shouldered = true, .lean = 6, .headTilt = 16, .hatLift = 5, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .smoke = 0};
+  f[6] = {.delay = 14, .gunAngle = 36, .shouldered = true, .lean = 3, .headTilt = 18, .eyes = Eyes::LookUp, .mouth = Mouth::Oh, .smoke = 1};
+  f[7] = {.delay = 14, .gunAngle = 46, .grip = {30, 22}, .headTilt = 18, .eyes = Eyes::LookUp, .smoke = 2};
+  f[8] = {.delay = 18, .gunAngle = 55, .grip = {22, 36}, .headTilt = 10, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 3};
+  f[9] = {.delay = 30, .gunAngle = 60, .grip = {15, 48}, .headTilt = 4, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 4};
+  f[10] = {.delay = 20, .gunAngle = 62, .grip = {13, 51}, .eyes = Eyes::Open, .mouth = Mouth::Grin, .smoke = 5};
+  f[11] = {.delay = 10};
+  return f;
+}
+
+std::vector<HunterPose> StoutRun() {
+  std::vector<HunterPose> f(12);
+  const QPointF rest{8, 62};
+  f[0] = {.delay = 40, .gunAngle = 34, .grip = rest};
+  f[1] = {.delay = 22, .gunAngle = 36, .grip = rest, .headTilt = 16, .eyes = Eyes::LookUp, .mouth = Mouth::Oh};
+  f[2] = {.delay = 14, .gunAngle = 31, .shouldered = true, .lean = 2, .headTilt = 10, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
+  f[3] = {.delay = 40, .gunAngle = 33, .shouldered = true, .lean = 2, .headTilt = 11, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
+  f[4] = {.delay = 8, .gunAngle = 37, .shouldered = true, .lean = 8, .headTilt = 13, .hatLift = 14, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .flash = true};
+  f[5] = {.delay = 10, .gunAngle = 36, .shouldered = true, .lean = 6, .headTilt = 13, .hatLift = 6, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .smoke = 0};
+  f[6] = {.delay = 14, .gunAngle = 35, .shouldered = true, .lean = 3, .headTilt = 14, .eyes = Eyes::LookUp, .smoke = 1};
+  f[7] = {.delay = 14, .gunAngle = 36, .grip = {20, 40}, .headTilt = 12, .eyes = Eyes::LookUp, .smoke = 2};
+  f[8] = {.delay = 20, .gunAngle = 35, .grip = {12, 55}, .headTilt = 6, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 3};
+  f[9] = {.delay = 25, .gunAngle = 34, .grip = rest, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 4};
+  f[10] = {.delay = 15, .gunAngle = 34, .grip = rest, .mouth = Mouth::Grin, .smoke = 5};
+  f[11] = {.delay = 10, .gunAngle = 34, .grip = rest};
+  return f;
+}
+
+std::vector<HunterPose> YoungRun() {
+  std::vector<HunterPose> f(10);
+  f[0] = {.delay = 30};
+  f[1] = {.delay = 15, .gunAngle = 8, .grip = {20, 58}, .headTilt = -12, .mouth = Mouth::Tight, .breakOpen = 45, .shells = 0};
+  f[2] = {.delay = 20, .gunAngle = 8, .grip = {20, 58}, .headTilt = -14, .mouth = Mouth::Tight, .breakOpen = 45, .loading = true, .shells = 1};
+  f[3] = {.delay = 12, .gunAngle = 20, .grip = {20, 56}, .headTilt = -6, .mouth = Mouth::Grin, .shells = 2};
+  f[4] = {.delay = 12, .gunAngle = 48, .grip = {26, 32}, .headTilt = 8};
+  f[5] = {.delay = 16, .gunAngle = 52, .shouldered = true, .lean = 3, .headTilt = 18, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
+  f[6] = {.delay = 40, .gunAngle = 54, .shouldered = true, .lean = 3, .headTilt = 20, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
+  f[7] = {.delay = 18, .gunAngle = 62, .grip = {24, 34}, .headTilt = 8, .eyes = Eyes::Open, .mouth = Mouth::Grin};
+  f[8] = {.delay = 25, .eyes = Eyes::Wink, .mouth = Mouth::Grin};
+  f[9] = {.delay = 10};
+  return f;
+}
+
+// The menu title: bouncy letters with a dark outline, a cream sticker rim,
+// a warm gradient, a glossy top and a drop shadow.
+struct CaptionStyle {
+  QString text;
+  const char* family;
+  QColor top{255, 240, 110}, middle{255, 178, 40}, bottom{226, 82, 26};
+  QColor rimLight{255, 250, 232};
+  double tiltDegrees = 5;   // alternate letters lean left and right
+  double bounce = 5;        // and sit up and down by this much
+  double spacing = 6;       // space between letters, in font pixels (100-pixel font)
+  double maxStretch = 1.35; // a short word may be widened up to this much
+};
+
+// Shared look of the 48-pixel menu icons: bold shapes, dark rim, glossy top.
+struct IconStyle {
+  double rim = 1.6;
+};
+
+// A flag waving on a pole: the flat flag is bent along a travelling wave,
+// with light and shade following the folds.
+struct FlagStyle {
+  double poleX = 18, top = 14, flagWidth = 128, flagHeight = 80;
+  double waves = 1.6, amplitude = 6;
+  QColor pole{150, 100, 56}, finial{236, 190, 60};
+};
+
+// The studio emblem: a duck's head in a target ring with sight marks.
+struct LogoStyle {
+  QColor ring{36, 92, 70}, gold{236, 190, 60}, field{255, 246, 222}, targetRed{214, 52, 40};
+  QColor head{34, 130, 76}, beak{250, 176, 40};
+};
+
+// A crosshair: dark lines with a light rim so it reads on sky and water. The
+// aiming point is 16 pixels right of and below the hot spot, where shots land.
+struct CursorStyle {
+  QColor dark{30, 22, 18}, rim{255, 250, 236, 220};
+  double ringRadius = 9.5;
+  int gap = 3;  // clear pixels between the centre dot and the lines
+};
+
 // ===================================================================== helpers
 
 std::vector<Frame> Still(const QImage& img) { return {Frame{img, 0}}; }
@@ -173,19 +413,6 @@ void Gloss(QPainter& p, const QPainterPath& shape, const QRectF& band, int alpha
 
 // =========================================================== the hit explosion
 
-// A cartoon fireball: a white flash, a lumpy ball that cools from yellow to red,
-// then a soot cloud that rises and breaks into shrinking puffs.
-struct ExplosionStyle {
-  int frames = 29;
-  double fireRadius = 18;  // of the full-grown ball
-  double rim = 1.2;
-  double rise = 0.3;       // smoke rise per frame, pixels
-  // The cooling ramp, hottest first.
-  QColor white{255, 252, 226}, yellow{255, 216, 60}, orange{248, 134, 28}, red{206, 58, 26}, ember{146, 66, 44},
-      soot{112, 102, 98}, smoke{160, 154, 148};
-  uint32_t seed = 29;
-};
-
 QColor Heat(const ExplosionStyle& s, double h) {
   struct Stop { double at; QColor colour; };
   const Stop ramp[] = {{0.0, s.smoke}, {0.14, s.soot}, {0.3, s.ember}, {0.44, s.red},
@@ -292,17 +519,6 @@ QImage DrawExplosion(const ExplosionStyle& s, int frame /* 0-based */) {
 
 // ================================================================ cartridges
 
-// One upright rifle cartridge, drawn in a 20 x 100 model: pointed bullet,
-// brass neck, shoulder, body, extractor groove and the rim at the base.
-struct CartridgeStyle {
-  QColor tip;
-  QColor brass = style::kBrass;
-  double rim = 1.0;         // outline width in model pixels
-  double caseHalf = 6.8;    // half the body diameter
-  double neckHalf = 4.9;
-  double tipTop = 3.5, mouth = 30, shoulderTop = 39, shoulderBottom = 46, grooveTop = 88, rimTop = 91, base = 97.5;
-};
-
 // A cylinder seen from the side, lit from the left.
 QLinearGradient Cylinder(const QColor& base, double x0, double x1) {
   QLinearGradient g(x0, 0, x1, 0);
@@ -374,9 +590,8 @@ void DrawCartridge(QPainter& p, const CartridgeStyle& s) {
 }
 
 std::vector<Frame> CartridgePicture(const ManifestEntry& e) {
-  static const QColor tips[] = {style::kTipBronze, style::kTipViolet, style::kTipGreen, style::kTipBlue};
   CartridgeStyle s;
-  s.tip = tips[std::clamp(e.frameNumber, 1, 4) - 1];
+  s.tip = kCartridgeTips[std::clamp(e.frameNumber, 1, 4) - 1];
   QImage img = style::Canvas(e.width, e.height);
   QPainter p(&img);
   Smooth(p);
@@ -386,17 +601,10 @@ std::vector<Frame> CartridgePicture(const ManifestEntry& e) {
   return Still(style::CleanPng(img));
 }
 
-// The intro sprites: two cartridges crossed like swords.
-struct CrossedCartridgesStyle {
-  double angle = 38;    // each cartridge's lean from upright, degrees
-  double scale = 0.58;  // of the 20 x 100 model
-};
-
 std::vector<Frame> IntroSprite(const ManifestEntry& e) {
-  static const QColor tips[] = {style::kTipBronze, style::kTipViolet, style::kTipGreen, style::kTipBlue};
   const CrossedCartridgesStyle cs;
   CartridgeStyle s;
-  s.tip = tips[std::clamp(e.frameNumber, 1, 4) - 1];
+  s.tip = kCartridgeTips[std::clamp(e.frameNumber, 1, 4) - 1];
   s.rim = 1.0 / cs.scale;  // one screen pixel of outline after scaling
   QImage img = style::Canvas(e.width, e.height);
   QPainter p(&img);
@@ -415,16 +623,6 @@ std::vector<Frame> IntroSprite(const ManifestEntry& e) {
 }
 
 // ==================================================================== digits
-
-// Chunky glossy digits: dark outline, a vertical three-colour gradient, a
-// white sheen on the upper half and a soft drop shadow for busy backgrounds.
-struct DigitStyle {
-  QColor top, middle, bottom;
-  QColor outline = QColor(20, 26, 44);
-  double height = 30;  // digit height in pixels
-  double rim = 2.2;    // outline width outside the glyph
-  double fatten = 1.4; // extra weight added round the font's strokes
-};
 
 QImage DrawDigit(const DigitStyle& s, int digit) {
   QImage img = style::Canvas(40, 40);
@@ -467,65 +665,7 @@ QImage DrawDigit(const DigitStyle& s, int digit) {
   return style::CleanPng(img);
 }
 
-const DigitStyle kScoreDigits{.top = {176, 255, 236}, .middle = {28, 200, 186}, .bottom = {18, 84, 176}};
-const DigitStyle kTimeDigits{.top = {255, 246, 130}, .middle = {255, 166, 36}, .bottom = {214, 36, 28}};
-
 // ============================================================ shooter figures
-
-enum class HatKind { Tyrolean, FurCap, Deerstalker };
-enum class GunKind { Rifle, DoubleBarrel, BreakAction };
-enum class Whiskers { Moustache, Beard, Clean };
-enum class Eyes { Open, LookUp, Squint, Shut, Happy, Wink };
-enum class Mouth { Smile, Grin, Tight, Oh };
-
-// Who a figure is: build, clothes, face and gun.
-struct HunterLook {
-  HatKind hat;
-  GunKind gun;
-  Whiskers whiskers;
-  bool facingLeft = false;  // drawn facing right, mirrored when true
-  double feetX = 170;       // ground point between the boots, before mirroring
-  double groundY = 334;
-  double legLength = 100, torsoLength = 86, torsoWidth = 60, belly = 0, headRadius = 35, armLength = 45;
-  double bootHeight = 38;
-  QColor skin{248, 204, 166}, nose{238, 150, 124}, hair{104, 66, 40};
-  QColor hatColour{}, hatBand{}, accent{};  // accent: feather, fur, cap check lines
-  QColor jacket{}, sleeves{}, trousers{}, socks{}, boots{92, 58, 36}, scarf{};
-  bool plaid = false, breeches = false, vestStripe = false, belt = false, freckles = false;
-  QColor mound{96, 150, 58};
-};
-
-// One frame of a figure's run.
-struct HunterPose {
-  int delay = 10;           // 1/100 s
-  double gunAngle = 60;     // degrees above forward
-  bool shouldered = false;  // the butt at the shoulder; otherwise `grip` places the gun
-  QPointF grip{12, 52};     // trigger hand, from the near shoulder
-  double lean = 0;          // upper body leans back, degrees
-  double headTilt = 0;      // degrees up
-  double hatLift = 0;       // the hat jumps at the shot
-  Eyes eyes = Eyes::Open;
-  Mouth mouth = Mouth::Smile;
-  bool flash = false;       // muzzle flash (the frame of the shot)
-  double smoke = -1;        // age in frames of the shot's smoke, < 0 none
-  double breakOpen = 0;     // break action: barrels dropped, degrees
-  bool loading = false;     // the support hand pushes a shell into the breech
-  double shells = -1;       // age of the spent shells flying out, < 0 none
-};
-
-struct GunShape {
-  double butt, forehand, muzzle, barrelY;
-  QPointF hinge;
-};
-
-GunShape ShapeOf(GunKind g) {
-  switch (g) {
-    case GunKind::Rifle: return {-48, 44, 108, -5.5, {}};
-    case GunKind::DoubleBarrel: return {-46, 42, 100, -5.5, {}};
-    case GunKind::BreakAction: return {-46, 40, 100, -5.5, {14, 3}};
-  }
-  return {};
-}
 
 class HunterArtist {
  public:
@@ -1256,112 +1396,7 @@ std::vector<Frame> DrawHunter(const HunterLook& look, const std::vector<HunterPo
   return frames;
 }
 
-// The tall one on the left: green loden, a feathered hat, a scoped rifle.
-HunterLook TyroleanLook() {
-  HunterLook k{.hat = HatKind::Tyrolean, .gun = GunKind::Rifle, .whiskers = Whiskers::Moustache};
-  k.facingLeft = true;
-  k.feetX = 132;
-  k.legLength = 100; k.torsoLength = 86; k.torsoWidth = 54; k.headRadius = 34; k.bootHeight = 27;
-  k.hair = QColor(110, 68, 38);
-  k.hatColour = QColor(62, 104, 58); k.hatBand = QColor(120, 70, 40); k.accent = QColor(222, 64, 44);
-  k.jacket = QColor(84, 128, 70); k.sleeves = QColor(84, 128, 70); k.trousers = QColor(128, 88, 52);
-  k.socks = QColor(232, 222, 196); k.scarf = QColor(226, 186, 60);
-  k.breeches = true; k.belt = true;
-  return k;
-}
-
-// The stout one on the right: red check jacket, fur cap, grey beard, double gun.
-HunterLook StoutLook() {
-  HunterLook k{.hat = HatKind::FurCap, .gun = GunKind::DoubleBarrel, .whiskers = Whiskers::Beard};
-  k.feetX = 142;
-  k.legLength = 90; k.torsoLength = 90; k.torsoWidth = 74; k.belly = 20; k.headRadius = 36; k.armLength = 45;
-  k.hair = QColor(196, 196, 200); k.nose = QColor(236, 128, 112);
-  k.hatColour = QColor(92, 62, 44); k.accent = QColor(200, 164, 112);
-  k.jacket = QColor(200, 46, 38); k.sleeves = QColor(196, 44, 36); k.trousers = QColor(58, 80, 130);
-  k.boots = QColor(70, 52, 42); k.scarf = QColor(60, 92, 160);
-  k.plaid = true;
-  return k;
-}
-
-// The young one in the middle: hunting vest, check cap, freckles, a single-barrel break gun.
-HunterLook YoungLook() {
-  HunterLook k{.hat = HatKind::Deerstalker, .gun = GunKind::BreakAction, .whiskers = Whiskers::Clean};
-  k.feetX = 92;
-  k.legLength = 98; k.torsoLength = 82; k.torsoWidth = 54; k.headRadius = 35;
-  k.hair = QColor(200, 104, 44);
-  k.hatColour = QColor(186, 150, 96); k.accent = QColor(120, 80, 50);
-  k.jacket = QColor(236, 128, 30); k.sleeves = QColor(108, 124, 70); k.trousers = QColor(176, 150, 104);
-  k.boots = QColor(100, 64, 40); k.scarf = QColor(206, 50, 44);
-  k.vestStripe = true; k.freckles = true;
-  k.mound = QColor(104, 156, 60);
-  return k;
-}
-
-// Each run: raise, aim, fire on frame 4 (or reload on frame 2), lower, rest.
-std::vector<HunterPose> TyroleanRun() {
-  std::vector<HunterPose> f(12);
-  f[0] = {.delay = 40};
-  f[1] = {.delay = 12, .gunAngle = 48, .grip = {24, 30}, .headTilt = 6};
-  f[2] = {.delay = 14, .gunAngle = 33, .shouldered = true, .lean = 3, .headTilt = 12, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
-  f[3] = {.delay = 45, .gunAngle = 35, .shouldered = true, .lean = 3, .headTilt = 14, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
-  f[4] = {.delay = 8, .gunAngle = 39, .shouldered = true, .lean = 8, .headTilt = 16, .hatLift = 12, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .flash = true};
-  f[5] = {.delay = 10, .gunAngle = 38, .shouldered = true, .lean = 6, .headTilt = 16, .hatLift = 5, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .smoke = 0};
-  f[6] = {.delay = 14, .gunAngle = 36, .shouldered = true, .lean = 3, .headTilt = 18, .eyes = Eyes::LookUp, .mouth = Mouth::Oh, .smoke = 1};
-  f[7] = {.delay = 14, .gunAngle = 46, .grip = {30, 22}, .headTilt = 18, .eyes = Eyes::LookUp, .smoke = 2};
-  f[8] = {.delay = 18, .gunAngle = 55, .grip = {22, 36}, .headTilt = 10, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 3};
-  f[9] = {.delay = 30, .gunAngle = 60, .grip = {15, 48}, .headTilt = 4, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 4};
-  f[10] = {.delay = 20, .gunAngle = 62, .grip = {13, 51}, .eyes = Eyes::Open, .mouth = Mouth::Grin, .smoke = 5};
-  f[11] = {.delay = 10};
-  return f;
-}
-
-std::vector<HunterPose> StoutRun() {
-  std::vector<HunterPose> f(12);
-  const QPointF rest{8, 62};
-  f[0] = {.delay = 40, .gunAngle = 34, .grip = rest};
-  f[1] = {.delay = 22, .gunAngle = 36, .grip = rest, .headTilt = 16, .eyes = Eyes::LookUp, .mouth = Mouth::Oh};
-  f[2] = {.delay = 14, .gunAngle = 31, .shouldered = true, .lean = 2, .headTilt = 10, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
-  f[3] = {.delay = 40, .gunAngle = 33, .shouldered = true, .lean = 2, .headTilt = 11, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
-  f[4] = {.delay = 8, .gunAngle = 37, .shouldered = true, .lean = 8, .headTilt = 13, .hatLift = 14, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .flash = true};
-  f[5] = {.delay = 10, .gunAngle = 36, .shouldered = true, .lean = 6, .headTilt = 13, .hatLift = 6, .eyes = Eyes::Shut, .mouth = Mouth::Oh, .smoke = 0};
-  f[6] = {.delay = 14, .gunAngle = 35, .shouldered = true, .lean = 3, .headTilt = 14, .eyes = Eyes::LookUp, .smoke = 1};
-  f[7] = {.delay = 14, .gunAngle = 36, .grip = {20, 40}, .headTilt = 12, .eyes = Eyes::LookUp, .smoke = 2};
-  f[8] = {.delay = 20, .gunAngle = 35, .grip = {12, 55}, .headTilt = 6, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 3};
-  f[9] = {.delay = 25, .gunAngle = 34, .grip = rest, .eyes = Eyes::Happy, .mouth = Mouth::Grin, .smoke = 4};
-  f[10] = {.delay = 15, .gunAngle = 34, .grip = rest, .mouth = Mouth::Grin, .smoke = 5};
-  f[11] = {.delay = 10, .gunAngle = 34, .grip = rest};
-  return f;
-}
-
-std::vector<HunterPose> YoungRun() {
-  std::vector<HunterPose> f(10);
-  f[0] = {.delay = 30};
-  f[1] = {.delay = 15, .gunAngle = 8, .grip = {20, 58}, .headTilt = -12, .mouth = Mouth::Tight, .breakOpen = 45, .shells = 0};
-  f[2] = {.delay = 20, .gunAngle = 8, .grip = {20, 58}, .headTilt = -14, .mouth = Mouth::Tight, .breakOpen = 45, .loading = true, .shells = 1};
-  f[3] = {.delay = 12, .gunAngle = 20, .grip = {20, 56}, .headTilt = -6, .mouth = Mouth::Grin, .shells = 2};
-  f[4] = {.delay = 12, .gunAngle = 48, .grip = {26, 32}, .headTilt = 8};
-  f[5] = {.delay = 16, .gunAngle = 52, .shouldered = true, .lean = 3, .headTilt = 18, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
-  f[6] = {.delay = 40, .gunAngle = 54, .shouldered = true, .lean = 3, .headTilt = 20, .eyes = Eyes::Squint, .mouth = Mouth::Tight};
-  f[7] = {.delay = 18, .gunAngle = 62, .grip = {24, 34}, .headTilt = 8, .eyes = Eyes::Open, .mouth = Mouth::Grin};
-  f[8] = {.delay = 25, .eyes = Eyes::Wink, .mouth = Mouth::Grin};
-  f[9] = {.delay = 10};
-  return f;
-}
-
 // ==================================================================== titles
-
-// The menu title: bouncy letters with a dark outline, a cream sticker rim,
-// a warm gradient, a glossy top and a drop shadow.
-struct CaptionStyle {
-  QString text;
-  const char* family;
-  QColor top{255, 240, 110}, middle{255, 178, 40}, bottom{226, 82, 26};
-  QColor rimLight{255, 250, 232};
-  double tiltDegrees = 5;   // alternate letters lean left and right
-  double bounce = 5;        // and sit up and down by this much
-  double spacing = 6;       // space between letters, in font pixels (100-pixel font)
-  double maxStretch = 1.35; // a short word may be widened up to this much
-};
 
 QImage DrawCaption(const CaptionStyle& s, int w, int h) {
   QImage img = style::Canvas(w, h);
@@ -1440,11 +1475,6 @@ QImage DrawCaption(const CaptionStyle& s, int w, int h) {
 }
 
 // ===================================================================== icons
-
-// Shared look of the 48-pixel menu icons: bold shapes, dark rim, glossy top.
-struct IconStyle {
-  double rim = 1.6;
-};
 
 QImage IconCanvas() { return style::Canvas(48, 48); }
 
@@ -1678,14 +1708,6 @@ QImage DrawChartIcon(const IconStyle& s) {
 
 // ===================================================================== flags
 
-// A flag waving on a pole: the flat flag is bent along a travelling wave,
-// with light and shade following the folds.
-struct FlagStyle {
-  double poleX = 18, top = 14, flagWidth = 128, flagHeight = 80;
-  double waves = 1.6, amplitude = 6;
-  QColor pole{150, 100, 56}, finial{236, 190, 60};
-};
-
 QImage UnionFlag(int w, int h) {
   QImage img(w, h, QImage::Format_ARGB32);
   img.fill(QColor(24, 52, 120));
@@ -1780,12 +1802,6 @@ QImage DrawFlag(const FlagStyle& s, const QImage& flat, int w, int h) {
 
 // ====================================================================== logo
 
-// The studio emblem: a duck's head in a target ring with sight marks.
-struct LogoStyle {
-  QColor ring{36, 92, 70}, gold{236, 190, 60}, field{255, 246, 222}, targetRed{214, 52, 40};
-  QColor head{34, 130, 76}, beak{250, 176, 40};
-};
-
 QImage DrawLogo(const LogoStyle& s) {
   QImage img = style::Canvas(64, 64);
   QPainter p(&img);
@@ -1835,14 +1851,6 @@ QImage DrawLogo(const LogoStyle& s) {
 }
 
 // ==================================================================== cursor
-
-// A crosshair: dark lines with a light rim so it reads on sky and water. The
-// aiming point is 16 pixels right of and below the hot spot, where shots land.
-struct CursorStyle {
-  QColor dark{30, 22, 18}, rim{255, 250, 236, 220};
-  double ringRadius = 9.5;
-  int gap = 3;  // clear pixels between the centre dot and the lines
-};
 
 QImage DrawCursor(const CursorStyle& s, int& hotX, int& hotY) {
   QImage img = style::Canvas(32, 32);
