@@ -57,7 +57,7 @@ const QColor kCartridgeTips[] = {style::kTipBronze, style::kTipViolet, style::kT
 // The intro sprites: two cartridges crossed like swords.
 struct CrossedCartridgesStyle {
   double angle = 38;    // each cartridge's lean from upright, degrees
-  double scale = 0.58;  // of the 20 x 100 model
+  double scale = 0.63;  // of the 20 x 100 model
 };
 
 // Chunky glossy digits: dark outline, a vertical three-colour gradient, a
@@ -611,7 +611,7 @@ std::vector<Frame> IntroSprite(const ManifestEntry& e) {
   Smooth(p);
   for (int side : {1, -1}) {
     p.save();
-    p.translate(e.width / 2.0, e.height / 2.0 + 1);
+    p.translate(e.width / 2.0, e.height / 2.0 - 0.5);
     p.rotate(side * cs.angle);
     p.scale(cs.scale, cs.scale);
     p.translate(-10, -50);
