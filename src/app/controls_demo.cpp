@@ -95,8 +95,8 @@ TQuzLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, QColor 
 }  // namespace
 
 int RunControlsDemo() {
-  auto* window = new Backdrop;
-  window->setAttribute(Qt::WA_DeleteOnClose);
+  Backdrop backdrop;
+  Backdrop* window = &backdrop;
   std::vector<TQuzSuperButton*> hovered;
 
   // Heights, and how each height looks plain, lit, pressed and pressed while lit.
@@ -140,10 +140,10 @@ int RunControlsDemo() {
   glyph->SetGlyph(StarGlyph());
   glyph->SetLayout(TButtonLayout::blGlyphLeft);
   glyph->SetMargin(4);
-  auto* green = MakeButton(window, "Green default", Q30, 604, 296, 140);
-  green->SetColorSB(QGreen);
-  green->SetLightRect(false);
-  green->setDefault(true);
+  auto* right = MakeButton(window, "Right glyph", Q30, 604, 296, 170);
+  right->SetColorSB(QNavy);
+  right->SetGlyph(StarGlyph());
+  right->SetLayout(TButtonLayout::blGlyphRight);
 
   // Labels: plain, sunken, rotated, and both gradients.
   MakeLabel(window, "Plain label", 560, 232, QColor(255, 255, 0), 30);
