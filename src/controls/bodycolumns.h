@@ -58,7 +58,4 @@ inline constexpr std::array<uint32_t, 57> kLit60 = {
     0xCA0000, 0xCE0000, 0xD20000, 0xD60000, 0xDA0000, 0xDD0000, 0xE10000, 0xE50000, 0xE90000,
     0xED0000, 0xFD9090, 0xFFC0C0};
 
-// Number of glow lines a lit column adds above and below the common shape.
-inline constexpr int kLitGlowLines = 2;
-
 }  // namespace vellory::bodycolumns
