@@ -21,7 +21,8 @@ constexpr KindFrames kKindFrames[kTargetKinds + 1] = {
 };
 
 // The jumping fish start with picture 7 and end with picture 5; picture 6 is
-// never shown.
+// never shown. The first fish numbers its pictures with two digits
+// (GFish107), the second without leading zeros (GFish57).
 constexpr int kJumperOrder[] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5};
 
 // The order in which the window loads the families.
@@ -68,7 +69,9 @@ std::vector<std::string> TargetFrameNames(int kind) {
   std::vector<std::string> names;
   if (kind < 1 || kind > kTargetKinds) return names;
   const KindFrames& f = kKindFrames[kind];
-  if (kind == 6 || kind == 7) {
+  if (kind == 6) {
+    for (int n : kJumperOrder) names.push_back(platform::LayerFrameName(f.stem, n));
+  } else if (kind == 7) {
     for (int n : kJumperOrder) names.push_back(platform::FrameName(f.stem, n));
   } else {
     for (int n = 1; n <= f.count; ++n) names.push_back(platform::FrameName(f.stem, n));

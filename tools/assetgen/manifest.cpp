@@ -45,7 +45,7 @@ std::vector<ManifestEntry> Build() {
   b.family("GBall1", 1, 9, K::Png, 58, 78);
   b.family("GAnti1", 1, 9, K::Png, 75, 50);
   b.family("GFish2", 1, 7, K::Gif, 150, 120);
-  b.family("GFish1", 1, 15, K::Gif, 206, 97);
+  b.family("GFish1", 1, 15, K::Gif, 206, 97, true);  // GFish101 .. GFish115
   b.family("GFish5", 1, 15, K::Gif, 206, 97);
   b.family("GFish4", 1, 8, K::Png, 117, 30);
   b.family("GFish3", 1, 11, K::Gif, 281, 153);
