@@ -119,8 +119,8 @@ struct ForestStyle {
                                    {814, 40, 304, 76, 9},  {922, -44, 308, 120, 11}};
   LeafMass crown{{728, 190}, 70, 62, 11};
   double crownTrunkTop = 224;
-  std::vector<LeafMass> bushes{{{610, 292}, 26, 16, 5}, {{660, 294}, 32, 18, 6}, {{722, 296}, 30, 16, 6},
-                               {{782, 292}, 30, 18, 6}, {{850, 298}, 36, 16, 6}, {{934, 294}, 44, 20, 7}};
+  std::vector<LeafMass> bushes{{{610, 300}, 30, 22, 5}, {{664, 302}, 36, 24, 6}, {{726, 304}, 32, 21, 5},
+                               {{786, 300}, 34, 24, 6}, {{852, 306}, 40, 22, 6}, {{936, 302}, 48, 27, 7}};
   // The background's own trees on the left edge and on top of the cliff.
   std::vector<SpruceShape> leftSpruces{{118, 112, 300, 42, 7}, {36, 24, 304, 72, 10}};
   uint32_t seed = 71;
@@ -706,6 +706,40 @@ void DrawLeafMass(QPainter& p, const LeafMass& m, const QColor& lit, const QColo
   p.drawPath(all);
 }
 
+// A low bush: one dome with a scalloped top, clumps of leaves marked inside.
+void DrawBush(QPainter& p, const LeafMass& m, const QColor& lit, const QColor& body, const QColor& shade,
+              const QColor& outline, Noise& n) {
+  QPainterPath bush;
+  constexpr int kSteps = 64;
+  const double phase = n.range(0, 1);
+  for (int i = 0; i <= kSteps; ++i) {
+    const double a = M_PI + M_PI * i / kSteps;
+    const double bump = 0.88 + 0.14 * std::abs(std::sin((double(i) / kSteps + phase / m.puffs) * m.puffs * M_PI));
+    const QPointF pt = m.centre + QPointF(std::cos(a) * m.rx * bump, std::sin(a) * m.ry * bump);
+    if (i == 0) bush.moveTo(pt); else bush.lineTo(pt);
+  }
+  bush.quadTo(m.centre + QPointF(0, m.ry * 0.55), m.centre + QPointF(-m.rx * 0.88, 0));
+  QRadialGradient g(m.centre + QPointF(-m.rx * 0.35, -m.ry * 0.6), std::max(m.rx, m.ry) * 1.25);
+  g.setColorAt(0, lit);
+  g.setColorAt(0.45, body);
+  g.setColorAt(1, shade);
+  p.setPen(QPen(outline, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(g);
+  p.drawPath(bush);
+  p.save();
+  p.setClipPath(bush);
+  p.setBrush(Qt::NoBrush);
+  for (int k = 0; k < m.puffs + 2; ++k) {  // clump edges: short dark arcs, lower right of each clump
+    const QPointF c = m.centre + QPointF(n.range(-0.75, 0.75) * m.rx, n.range(-0.55, 0.2) * m.ry);
+    const double r = n.range(0.22, 0.32) * m.ry * 1.6;
+    p.setPen(QPen(Alpha(shade.darker(125), 170), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -100 * 16, 130 * 16);
+    p.setPen(QPen(Alpha(lit.lighter(110), 160), 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(c.x() - r * 0.8, c.y() - r * 0.8, 1.6 * r, 1.6 * r), 100 * 16, 60 * 16);
+  }
+  p.restore();
+}
+
 void DrawBroadleaf(QPainter& p, const LeafMass& crown, double trunkTop, double base, const ForestStyle& s, Noise& n) {
   const double x = crown.centre.x();
   QPainterPath trunk(QPointF(x - 6, base));
@@ -737,8 +771,7 @@ QImage DrawRightForest(const ForestStyle& s, const SceneLayout& l) {
   DrawSpruce(p, s.spruces[1], s, n);
   DrawBroadleaf(p, s.crown, s.crownTrunkTop, l.bankTop + 4, s, n);
   for (size_t i = 2; i < s.spruces.size(); ++i) DrawSpruce(p, s.spruces[i], s, n);
-  for (const LeafMass& b : s.bushes)
-    DrawLeafMass(p, b, s.leafLit, s.leaf, s.leafShade, s.outline, n);
+  for (const LeafMass& b : s.bushes) DrawBush(p, b, s.leafLit, s.leaf, s.leafShade, s.outline, n);
   p.end();
   return style::HardEdges(layer, s.outline);
 }
@@ -757,6 +790,8 @@ void DrawLeftTrees(QPainter& p, const ForestStyle& s, const CliffStyle& cliff, c
     else
       DrawLeafMass(p, {{x, top - 4}, n.range(10, 15), n.range(7, 9), 4}, s.leafLit, s.leaf, s.leafShade, s.outline, n);
   }
+  // The stream comes out of the woods above the falls.
+  DrawLeafMass(p, {{l.fallX - 4, l.fallLip - 12}, 34, 12, 6}, s.leafLit, s.leaf, s.leafShade, s.outline, n);
   for (const SpruceShape& t : s.leftSpruces) DrawSpruce(p, t, s, n);
 }
 
@@ -858,7 +893,7 @@ void DrawLake(QImage& img, const LakeStyle& s, const SceneLayout& l) {
       QRgb& px = Row(img, y)[x];
       const QRgb src = Row(img, sy)[sx];
       const QColor tinted = Mix(QColor(src), QColor(px), 0.35).darker(108);
-      const double clear = Smoothstep(52, 80, std::abs(x - l.fallX));  // the falls mirror themselves
+      const double clear = Smoothstep(22, 58, std::abs(x - l.fallX));  // the falls mirror themselves
       Blend(px, tinted, s.reflectionStrength * std::pow(1 - d, 1.3) * clear);
     }
   }
@@ -938,11 +973,11 @@ void DrawFalls(QImage& img, const WaterMotionStyle& s, const SceneLayout& l, dou
       const double u = (x + 0.5 - xl) / width;
       // The river arches over the lip: its top edge is higher in the middle.
       if (y < lip + 1 && y < lip - 6 + 6 * (2 * u - 1) * (2 * u - 1)) continue;
-      const double n = 0.62 * ValueNoise(x / 3.2, v / 6.0, s.seed, int(kPeriod / 6)) +
-                       0.38 * ValueNoise(x / 1.7, v / 3.0, s.seed + 1, int(kPeriod / 3));
+      const double n = 0.62 * ValueNoise(x / 2.6, v / 10.0, s.seed, int(kPeriod / 10)) +
+                       0.38 * ValueNoise(x / 1.4, v / 5.0, s.seed + 1, int(kPeriod / 5));
       const double lit = 0.75 + 0.3 * (1 - Smoothstep(0.0, 0.35, u)) - 0.55 * Smoothstep(0.5, 1.0, u);
       QColor c = Mix(s.fallShade, s.fallBlue, Clamp01(lit));
-      double white = Smoothstep(0.4, 0.72, n) * (0.55 + 0.4 * t);
+      double white = Smoothstep(0.38, 0.68, n) * (0.55 + 0.4 * t);
       if (y < lip + 8) {  // the glassy curl over the lip
         const double curl = Clamp01((y - lip + 6) / 14);
         c = Mix(s.lipDark, c, curl);
@@ -966,35 +1001,40 @@ void DrawFoam(QImage& img, const WaterMotionStyle& s, const FoamPatch& f, double
   const int x0 = int(f.centre.x() - f.rx * 1.3), x1 = int(f.centre.x() + f.rx * 1.3);
   const int y0 = int(f.centre.y() - f.ry * 1.4), y1 = int(f.centre.y() + f.ry * 1.4);
   const double t = phase * 5;  // five lattice steps per cycle, wrapped
+  auto density = [&](double x, double y) {
+    const double dx = (x - f.centre.x()) / f.rx, dy = (y - f.centre.y()) / f.ry;
+    const double body = 1 - dx * dx - dy * dy;
+    if (body < -0.6) return body;
+    return body + 0.7 * (ValueNoise3(x / 6.5, y / 4.0, t, f.seed, 5) - 0.5) +
+           0.35 * (ValueNoise3(x / 3.0, y / 2.2, t * 2, f.seed + 9, 10) - 0.5);
+  };
   for (int y = std::max(0, y0); y <= std::min(kH - 1, y1); ++y) {
     QRgb* line = Row(img, y);
     for (int x = std::max(0, x0); x <= std::min(kW - 1, x1); ++x) {
-      const double dx = (x - f.centre.x()) / f.rx, dy = (y - f.centre.y()) / f.ry;
-      const double body = 1 - dx * dx - dy * dy;
-      if (body < -0.6) continue;
-      const double churn = ValueNoise3(x / 6.5, y / 4.0, t, f.seed, 5);
-      const double fine = ValueNoise3(x / 3.0, y / 2.2, t * 2, f.seed + 9, 10);
-      const double density = body + 0.7 * (churn - 0.5) + 0.35 * (fine - 0.5);
-      if (density < 0.1) continue;
-      const double bright = Clamp01((density - 0.1) * 2.2 + 0.25 * (-dy) + 0.3 * (churn - 0.5));
-      Blend(line[x], Mix(s.foamShade, s.foam, bright), Clamp01((density - 0.1) * 10));
+      const double d = density(x, y);
+      if (d < 0.1) continue;
+      // Bubbles are lit on the side facing the sun: where the foam thins
+      // towards the upper left.
+      const double slope = d - density(x - 2, y - 2);
+      const double bright = Clamp01(0.55 + 3.5 * slope + 0.8 * (d - 0.3));
+      Blend(line[x], Mix(s.foamShade, s.foam, bright), Clamp01((d - 0.1) * 10));
     }
   }
 }
 
 // The falls' mirror image below the foam, swaying with the ripples.
 void DrawFallsReflection(QImage& img, const WaterMotionStyle& s, const SceneLayout& l, double phase) {
-  const double top = l.waterline + 8, depth = 56;
+  const double top = l.waterline + 6, depth = 66;
   for (int y = int(top); y < int(top + depth); ++y) {
     const double d = (y - top) / depth;
-    const double half = l.fallBottomWidth * 0.5 * (1 - 0.3 * d);
+    const double half = l.fallBottomWidth * 0.62 * (1 - 0.35 * d);
     const double wobble = 2.5 * std::sin(y * 0.7 - kTau * phase * 2);
     QRgb* line = Row(img, y);
     for (int x = int(l.fallX - half - 4); x <= int(l.fallX + half + 4); ++x) {
       const double u = std::abs(x - wobble - l.fallX) / half;
       if (u >= 1) continue;
       const double streak = ValueNoise(x / 5.0, y / 1.3, s.seed + 60);
-      Blend(line[x], Mix(s.fallBlue, s.fallWhite, streak), 0.55 * (1 - d) * (1 - u * u) * Smoothstep(0.3, 0.6, streak));
+      Blend(line[x], Mix(s.fallBlue, s.fallWhite, streak), 0.6 * (1 - d) * (1 - u * u) * Smoothstep(0.25, 0.6, streak));
     }
   }
 }
@@ -1075,16 +1115,28 @@ void DrawMovingWater(QImage& img, const QImage& stones, const WaterMotionStyle& 
 }
 
 // ---- Foreground leaves framing the lower left corner.
-void DrawLeaf(QPainter& p, QPointF base, double angleDeg, double length, double width, const LeavesStyle& s,
-              double shadeBias, double warmth) {
+// A pointed leaf along a curved midrib; `bend` droops the tip under its weight.
+void DrawLeaf(QPainter& p, QPointF base, double angleDeg, double length, double width, double bend,
+              const LeavesStyle& s, double shadeBias, double warmth) {
   p.save();
   p.translate(base);
   p.rotate(angleDeg);
-  QPainterPath leaf(QPointF(0, 0));
-  leaf.cubicTo(QPointF(length * 0.25, -width * 1.1), QPointF(length * 0.7, -width * 0.8), QPointF(length, width * 0.15));
-  leaf.cubicTo(QPointF(length * 0.7, width * 0.9), QPointF(length * 0.25, width * 0.9), QPointF(0, 0));
-  // The half facing up catches the sun from the upper left.
   const double a = angleDeg * M_PI / 180;
+  const double droop = bend * (std::cos(a) >= 0 ? 1 : -1);  // the tip sinks, whichever way it points
+  auto axis = [&](double t) { return QPointF(length * t, droop * length * t * t); };
+  auto half = [&](double t) { return width * std::sin(M_PI * std::pow(t, 0.75)) * (1 - 0.15 * t); };
+  constexpr int kSteps = 24;
+  QPainterPath leaf(QPointF(0, 0));
+  for (int i = 1; i <= kSteps; ++i) {
+    const double t = double(i) / kSteps;
+    leaf.lineTo(axis(t) - QPointF(0, half(t)));
+  }
+  for (int i = kSteps - 1; i >= 0; --i) {
+    const double t = double(i) / kSteps;
+    leaf.lineTo(axis(t) + QPointF(0, half(t) * 0.9));
+  }
+  leaf.closeSubpath();
+  // The half facing up catches the sun from the upper left.
   const bool upperIsNegative = std::cos(a) > -0.2;
   QLinearGradient g(0, upperIsNegative ? -width : width, 0, upperIsNegative ? width : -width);
   g.setColorAt(0, Mix(Mix(s.lit, s.warm, warmth), s.shade, shadeBias));
@@ -1093,16 +1145,17 @@ void DrawLeaf(QPainter& p, QPointF base, double angleDeg, double length, double 
   p.setPen(QPen(style::kOutline, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(g);
   p.drawPath(leaf);
-  p.setPen(QPen(Alpha(Mix(s.vein, s.shade, shadeBias), 200), 1.2, Qt::SolidLine, Qt::RoundCap));
+  const QColor vein = Mix(s.vein, s.shade, shadeBias);
   QPainterPath rib(QPointF(2, 0));
-  rib.quadTo(QPointF(length * 0.5, -width * 0.05), QPointF(length * 0.9, width * 0.12));
+  for (int i = 1; i <= kSteps - 2; ++i) rib.lineTo(axis(double(i) / kSteps));
   p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(Alpha(vein, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
   p.drawPath(rib);
-  p.setPen(QPen(Alpha(Mix(s.vein, s.shade, shadeBias), 120), 0.9));
-  for (int k = 1; k <= 4; ++k) {
-    const double x = length * k / 5.5;
-    p.drawLine(QPointF(x, 0), QPointF(x + length * 0.1, -width * 0.55));
-    p.drawLine(QPointF(x, 0), QPointF(x + length * 0.1, width * 0.5));
+  p.setPen(QPen(Alpha(vein, 110), 0.9, Qt::SolidLine, Qt::RoundCap));
+  for (int k = 1; k <= 5; ++k) {
+    const double t = k / 6.5, t2 = t + 0.12;
+    p.drawLine(axis(t), axis(t2) - QPointF(0, half(t2) * 0.7));
+    p.drawLine(axis(t), axis(t2) + QPointF(0, half(t2) * 0.6));
   }
   p.restore();
 }
@@ -1146,8 +1199,8 @@ QImage DrawForegroundLeaves(const LeavesStyle& s, int w, int h) {
     for (int i = 0; i < c.leaves; ++i) {
       const double f = (i + n.range(0.2, 0.8)) / c.leaves;
       const double len = n.range(c.minLen, c.maxLen);
-      DrawLeaf(p, c.base + QPointF(n.range(-8, 8), 0), c.fromDeg + (c.toDeg - c.fromDeg) * f, len, len * n.range(0.2, 0.26),
-               s, c.shade, n.range(0, 0.6));
+      DrawLeaf(p, c.base + QPointF(n.range(-8, 8), 0), c.fromDeg + (c.toDeg - c.fromDeg) * f, len,
+               len * n.range(0.21, 0.28), n.range(0.1, 0.3), s, c.shade, n.range(0, 0.6));
     }
   p.end();
   return style::HardEdges(img, style::kOutline);
