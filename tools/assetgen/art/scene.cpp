@@ -113,13 +113,15 @@ struct ForestStyle {
   QColor leafLit{156, 196, 76}, leaf{84, 144, 56}, leafShade{34, 84, 44};
   QColor bark{98, 66, 42}, outline{24, 38, 26};
   // The overlay forest on the right, back to front: a row of darker spruces
-  // further back, the big trees, then bushes at their feet.
-  double backRowFrom = 574, backRowTop = 104, backRowDarken = 0.4;
-  std::vector<SpruceShape> spruces{{872, 92, 300, 56, 8}, {766, 126, 300, 46, 7}, {650, 156, 302, 44, 7},
-                                   {814, 40, 304, 76, 9},  {922, -44, 308, 120, 11}};
-  LeafMass crown{{728, 190}, 70, 62, 11};
-  double crownTrunkTop = 224;
-  std::vector<LeafMass> bushes{{{610, 300}, 30, 22, 5}, {{664, 302}, 36, 24, 6}, {{726, 304}, 32, 21, 5},
+  // further back, two spruces behind the broadleaf, the rest in front, then
+  // bushes at their feet. Where the balloon rises (x 640-950) the trees stay
+  // low so it shows soon; the tall ones at either end hide passing gulls.
+  double backRowFrom = 548, backRowTop = 168, backRowDarken = 0.4;
+  std::vector<SpruceShape> spruces{{860, 138, 300, 48, 7}, {776, 156, 300, 42, 7}, {598, 64, 304, 56, 9},
+                                   {668, 180, 302, 34, 6}, {944, -44, 308, 100, 11}};
+  LeafMass crown{{718, 214}, 62, 52, 11};
+  double crownTrunkTop = 244;
+  std::vector<LeafMass> bushes{{{610, 300}, 30, 22, 5}, {{664, 302}, 36, 24, 6}, {{752, 306}, 26, 17, 4},
                                {{786, 300}, 34, 24, 6}, {{852, 306}, 40, 22, 6}, {{936, 302}, 48, 27, 7}};
   // The background's own trees on the left edge and on top of the cliff.
   std::vector<SpruceShape> leftSpruces{{118, 112, 300, 42, 7}, {36, 24, 304, 72, 10}};
@@ -788,10 +790,10 @@ void DrawLeftTrees(QPainter& p, const ForestStyle& s, const CliffStyle& cliff, c
     if (n.next() < 0.55)
       DrawSpruce(p, {x, top - n.range(22, 40), top + 5, n.range(8, 12), 4}, s, n);
     else
-      DrawLeafMass(p, {{x, top - 4}, n.range(10, 15), n.range(7, 9), 4}, s.leafLit, s.leaf, s.leafShade, s.outline, n);
+      DrawBush(p, {{x, top + 2}, n.range(11, 16), n.range(8, 11), 3}, s.leafLit, s.leaf, s.leafShade, s.outline, n);
   }
   // The stream comes out of the woods above the falls.
-  DrawLeafMass(p, {{l.fallX - 4, l.fallLip - 12}, 34, 12, 6}, s.leafLit, s.leaf, s.leafShade, s.outline, n);
+  DrawBush(p, {{l.fallX - 2, l.fallLip - 2}, 36, 16, 5}, s.leafLit, s.leaf, s.leafShade, s.outline, n);
   for (const SpruceShape& t : s.leftSpruces) DrawSpruce(p, t, s, n);
 }
 
