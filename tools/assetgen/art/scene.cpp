@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <vector>
 
 #include "../art.h"
@@ -55,6 +54,8 @@ struct SkyStyle {
   QColor cloudLight{255, 253, 246}, cloudShade{190, 204, 228};
   double horizonY = 262;
   double sunRadius = 22;
+  double warmLightRadius = 760;
+  int warmLightAlpha = 60;  // how strongly the sun warms everything it lights
   uint32_t seed = 11;
 };
 
@@ -1246,6 +1247,15 @@ SceneData BuildScene() {
     p.drawImage(0, 0, d.forest);
   }
   DrawLake(d.base, LakeStyle{}, kLayout);
+  {
+    // Warm afternoon light spilling from the sun over the whole scene.
+    QPainter p(&d.base);
+    const SkyStyle sky;
+    QRadialGradient warm(kLayout.sun, sky.warmLightRadius);
+    warm.setColorAt(0, Alpha(sky.sunGlow, sky.warmLightAlpha));
+    warm.setColorAt(1, Alpha(sky.sunGlow, 0));
+    p.fillRect(QRectF(0, 0, kW, kH), warm);
+  }
   PaintGrain(d.base, 131);
   d.stones = DrawStones(motion, kLayout);
   d.still = d.base.copy();
@@ -1288,7 +1298,8 @@ std::vector<Frame> ForestOverlay() {
 }
 
 // One frame of the water: only the pixels that differ from the stored
-// background are opaque.
+// background are opaque. The background shows the water at the start of its
+// cycle, so the first frame is empty.
 std::vector<Frame> WaterFrame(int frameNumber) {
   const SceneData& d = Scene();
   QImage frame = d.base.copy();
