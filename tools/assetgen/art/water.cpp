@@ -445,7 +445,7 @@ void DrawFishBody(QPainter& p, const FishLook& f, const FishPose& pose) {
               0.5, 3);
       break;
     case FishKind::Dolphin:
-      FillFin(p, s, EdgeFin(f, 0.4, 0.58, -1, {{0.45, 0.08}, {0.56, 0.13}, {0.62, 0.14}, {0.58, 0.03}}), f,
+      FillFin(p, s, EdgeFin(f, 0.4, 0.57, -1, {{0.44, 0.05}, {0.52, 0.115}, {0.6, 0.16}, {0.65, 0.175}, {0.61, 0.09}}), f,
               f.back, 0.5, 0.5, 0);
       break;
   }
@@ -565,28 +565,31 @@ void DrawFishBody(QPainter& p, const FishLook& f, const FishPose& pose) {
     }
   } else {
     // The smiling mouth line along the beak.
-    p.drawPath(Polygon(s.Map(Spline({{0.01, 0.004}, {0.06, 0.01}, {0.1, 0.012}, {0.12, 0.004}}, false, 5)),
+    p.drawPath(Polygon(s.Map(Spline({{0.01, 0.002}, {0.08, 0.006}, {0.122, 0.004}, {0.136, -0.006}}, false, 5)),
                        false));
   }
   const QPointF eye = dolphin ? s.At(0.155, -0.012) : s.At(0.1, -FishProfile(f, 0.1, true) * 0.3);
-  const double er = dolphin ? L * 0.022 : L * 0.036;
+  const double er = dolphin ? L * 0.026 : L * 0.046;
+  // A round cartoon eye: white, iris, pupil looking ahead, a glint.
   p.setPen(QPen(style::kOutline, 0.7 * f.outline));
-  p.setBrush(dolphin ? QColor(40, 30, 30) : f.eye);
+  p.setBrush(dolphin ? QColor(40, 30, 30) : QColor(255, 252, 240));
   p.drawEllipse(eye, er, er);
   p.setPen(Qt::NoPen);
   if (!dolphin) {
+    const QPointF forward = s.Dir(0.1) * (er * 0.22);
+    p.setBrush(f.eye);
+    p.drawEllipse(eye + forward, er * 0.72, er * 0.72);
     p.setBrush(QColor(20, 14, 10));
-    const QPointF forward = s.Dir(0.1) * (er * 0.25);
-    p.drawEllipse(eye + forward, er * 0.55, er * 0.55);
+    p.drawEllipse(eye + forward * 1.6, er * 0.42, er * 0.42);
   }
   p.setBrush(style::kHighlight);
-  p.drawEllipse(eye + QPointF(-er * 0.3, -er * 0.35), er * 0.32, er * 0.32);
+  p.drawEllipse(eye + QPointF(-er * 0.3, -er * 0.35), er * 0.3, er * 0.3);
 
   // Near pectoral fin (or flipper) on top of the body.
   if (dolphin) {
     FillFin(p, s,
-            Spline({{0.24, 0.03}, {0.3, 0.1}, {0.36, 0.19}, {0.34, 0.12}, {0.3, 0.04}}, true, 4), f,
-            Mix(f.back, f.flank, 0.4), 0.3, 0.3, 0);
+            Spline({{0.22, 0.035}, {0.27, 0.1}, {0.335, 0.17}, {0.335, 0.12}, {0.29, 0.05}}, true, 4), f,
+            Mix(f.back, f.flank, 0.6), 0.3, 0.3, 0);
   } else {
     const QColor pc = f.kind == FishKind::Perch ? f.fin : Mix(f.fin, f.belly, 0.25);
     FillFin(p, s,
@@ -816,7 +819,7 @@ QImage DrawLeapingFish(const LeapingFishStyle& st, int w, int h, double step) {
   double highest = k.waterY;
   for (const QPointF& b : BodyOutline(st.look)) highest = std::min(highest, spine.At(b).y());
   for (const QPointF& b : TailFin(st.look)) highest = std::min(highest, spine.At(b).y());
-  const bool fishShows = k.waterY - highest > 6;
+  const bool fishShows = k.waterY - highest > 6 && in.phase < 0.6;
 
   // Foam where the body pierces the surface.
   auto collar = [&](QPainter& p, bool nearHalf) {
@@ -841,7 +844,7 @@ QImage DrawLeapingFish(const LeapingFishStyle& st, int w, int h, double step) {
       const double uj = u - back * k.stepU;
       const double jitter = n.range(-1, 1);
       const double r = n.range(1.4, 2.2);
-      if (uj < uOut + 0.03 || uj > 0.5) continue;
+      if (uj < uOut + 0.03 || uj > 0.5 || u > 0.6) continue;
       const QPointF from = spineAt(uj).At(n.range(0.85, 1.2), jitter * 0.06);
       const QPointF pos = from + QPointF(jitter * 2 * back, 6 * back * back);
       if (pos.y() > k.waterY - 3) continue;
@@ -1076,8 +1079,8 @@ void HeadInProfile(QPainter& p, QPointF c, double r, const QColor& skin, const Q
   // Hair at the back of the head.
   QPainterPath back;
   back.moveTo(c + QPointF(-r * 0.2, -r * 0.9));
-  back.quadTo(c + QPointF(-r * 1.1, -r * 0.8), c + QPointF(-r * 0.9, r * 0.5));
-  back.quadTo(c + QPointF(-r * 0.5, r * 0.2), c + QPointF(-r * 0.2, -r * 0.9));
+  back.quadTo(c + QPointF(-r * 1.1, -r * 0.8), c + QPointF(-r * 0.85, r * 0.15));
+  back.quadTo(c + QPointF(-r * 0.45, -r * 0.1), c + QPointF(-r * 0.2, -r * 0.9));
   p.setPen(Qt::NoPen);
   p.setBrush(hair);
   p.drawPath(back);
@@ -1104,8 +1107,8 @@ QImage DrawCanoe(const CanoeStyle& st, int w, int h, int picture) {
   // Reach forward and plant the blade, pull it back along the hull, lift it
   // out behind, swing it forward through the air.
   static const PaddlePose kPoses[4] = {
-      {{5.0, -10.0}, {3.5, -3.5}, {10.5, 5.0}, 0.0},
-      {{1.8, -11.4}, {2.5, -4.5}, {5.0, 6.5}, 0.4},
+      {{5.0, -10.0}, {6.5, -2.0}, {12.0, 5.5}, 0.0},
+      {{1.8, -11.4}, {7.0, -2.2}, {7.2, 6.5}, 0.4},
       {{-0.6, -11.8}, {6.0, -2.0}, {-5.0, 5.0}, 0.0},
       {{3.0, -11.4}, {-1.0, -2.0}, {8.0, 1.2}, -0.4},
   };
@@ -1262,10 +1265,19 @@ QImage DrawCanoe(const CanoeStyle& st, int w, int h, int picture) {
     p.drawEllipse(lowerHand, 1.8, 1.8);
 
     // Water at the hull: a foam line, the bow wave and the paddle's stir.
-    p.setPen(QPen(st.waterLine, 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(st.sternX + 10, wy + 0.9), QPointF(st.bowX - 10, wy + 0.9));
-    p.setPen(QPen(st.foam, 1.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(st.sternX + 10, wy + 0.6), QPointF(st.bowX - 10, wy + 0.6));
+    {
+      QColor line = st.waterLine, foam = st.foam;
+      line.setAlpha(150);
+      foam.setAlpha(190);
+      QLinearGradient fade(st.sternX + 8, 0, st.bowX - 8, 0);
+      fade.setColorAt(0, QColor(foam.red(), foam.green(), foam.blue(), 40));
+      fade.setColorAt(0.5, foam);
+      fade.setColorAt(1, foam);
+      p.setPen(QPen(line, 2.0, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(st.sternX + 12, wy + 1.0), QPointF(st.bowX - 10, wy + 1.0));
+      p.setPen(QPen(QBrush(fade), 1.0, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(st.sternX + 12, wy + 0.6), QPointF(st.bowX - 10, wy + 0.6));
+    }
     for (int j = 0; j < 9; ++j) {
       const double along = j * 16 + (4.0 * k) + 8;
       const double x = st.bowX - 10 - along;
