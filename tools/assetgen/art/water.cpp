@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -54,8 +55,9 @@ struct SplashLook {
 
 // One leap: the body centre follows a parabola from `fromX` to `toX`, starting
 // and ending `sink` pixels under the water line. Steps are the shown pictures
-// in playing order; `progress` maps a step to the arc parameter u (0 at the
-// start, 1 at the end of the arc).
+// in playing order; step s is at arc parameter u = firstU + s * stepU (0 at
+// the start, 1 at the end of the arc). The splashes are timed from the
+// moments the nose breaks the surface and dives back in.
 struct LeapPlan {
   int facing;              // +1 leaps to the right, -1 to the left
   double fromX, toX;       // body centre at u = 0 and u = 1
@@ -81,37 +83,53 @@ struct LeapingFishStyle {
 
 // Kind 6: a golden carp, deep bodied, big scales, leaping to the right.
 const LeapingFishStyle kGoldenCarp{
-    {FishKind::Carp, QColor(178, 66, 22), QColor(244, 146, 38), QColor(255, 226, 148),
-     QColor(236, 104, 36), QColor(160, 56, 20), QColor(150, 54, 14), QColor(255, 200, 120),
-     QColor(250, 214, 80), 54, 0.21, 0.16, 0.19, 1.15},
-    {+1, 48, 158, 80, 62, 16, -0.08, 0.1, 1.2, 5.0, 4.0, 17, 0.4, 0.5, 4, 601},
-    {}};
+    .look = {.kind = FishKind::Carp,
+             .back = QColor(178, 66, 22), .flank = QColor(244, 146, 38), .belly = QColor(255, 226, 148),
+             .fin = QColor(236, 104, 36), .finRay = QColor(160, 56, 20),
+             .mark = QColor(150, 54, 14), .band = QColor(255, 200, 120), .eye = QColor(250, 214, 80),
+             .length = 54, .top = 0.21, .bottom = 0.16, .tailSpan = 0.19, .outline = 1.15},
+    .plan = {.facing = +1, .fromX = 48, .toX = 158, .waterY = 80, .height = 62, .sink = 16,
+             .firstU = -0.08, .stepU = 0.1, .bulgeSteps = 1.2, .outSteps = 5, .inSteps = 4,
+             .splashSize = 17, .bendAmount = 0.4, .flapAmount = 0.5, .sprayDrops = 4, .seed = 601},
+    .water = {}};
 
 // Kind 7: a yellow perch with dark bars and red fins, leaping to the left,
 // higher and a little later than the carp.
 const LeapingFishStyle kPerch{
-    {FishKind::Perch, QColor(64, 92, 36), QColor(204, 196, 64), QColor(248, 242, 204),
-     QColor(232, 88, 36), QColor(150, 44, 20), QColor(44, 60, 26), QColor(0, 0, 0),
-     QColor(250, 150, 40), 50, 0.20, 0.14, 0.18, 1.1},
-    {-1, 156, 52, 80, 68, 15, -0.12, 0.1, 1.2, 5.0, 4.0, 16, 0.5, 0.6, 4, 733},
-    {}};
+    .look = {.kind = FishKind::Perch,
+             .back = QColor(64, 92, 36), .flank = QColor(204, 196, 64), .belly = QColor(248, 242, 204),
+             .fin = QColor(232, 88, 36), .finRay = QColor(150, 44, 20),
+             .mark = QColor(44, 60, 26), .band = QColor(0, 0, 0), .eye = QColor(250, 150, 40),
+             .length = 50, .top = 0.20, .bottom = 0.14, .tailSpan = 0.18, .outline = 1.1},
+    .plan = {.facing = -1, .fromX = 156, .toX = 52, .waterY = 80, .height = 68, .sink = 15,
+             .firstU = -0.12, .stepU = 0.1, .bulgeSteps = 1.2, .outSteps = 5, .inSteps = 4,
+             .splashSize = 16, .bendAmount = 0.5, .flapAmount = 0.6, .sprayDrops = 4, .seed = 733},
+    .water = {}};
 
 // Kind 9: a rainbow trout, slender, with a pink band and black spots, taking a
 // long arc to the right with a trail of spray.
 const LeapingFishStyle kTrout{
-    {FishKind::Trout, QColor(70, 92, 54), QColor(196, 200, 168), QColor(250, 248, 238),
-     QColor(206, 150, 118), QColor(132, 84, 60), QColor(34, 34, 26), QColor(236, 104, 116),
-     QColor(232, 200, 110), 96, 0.135, 0.115, 0.17, 1.35},
-    {+1, 74, 212, 128, 104, 26, -0.04, 0.115, 1.0, 4.5, 3.0, 26, 0.4, 0.45, 14, 907},
-    {}};
+    .look = {.kind = FishKind::Trout,
+             .back = QColor(70, 92, 54), .flank = QColor(196, 200, 168), .belly = QColor(250, 248, 238),
+             .fin = QColor(206, 150, 118), .finRay = QColor(132, 84, 60),
+             .mark = QColor(34, 34, 26), .band = QColor(236, 104, 116), .eye = QColor(232, 200, 110),
+             .length = 96, .top = 0.135, .bottom = 0.115, .tailSpan = 0.17, .outline = 1.35},
+    .plan = {.facing = +1, .fromX = 74, .toX = 212, .waterY = 128, .height = 104, .sink = 26,
+             .firstU = -0.04, .stepU = 0.115, .bulgeSteps = 1.0, .outSteps = 4.5, .inSteps = 3,
+             .splashSize = 26, .bendAmount = 0.4, .flapAmount = 0.45, .sprayDrops = 14, .seed = 907},
+    .water = {}};
 
-// Kind 5: a dolphin arching through the surface.
+// Kind 5: a dolphin arching through the surface in seven pictures.
 const LeapingFishStyle kDolphin{
-    {FishKind::Dolphin, QColor(84, 94, 124), QColor(146, 156, 182), QColor(248, 236, 230),
-     QColor(90, 100, 130), QColor(70, 76, 100), QColor(0, 0, 0), QColor(246, 196, 190),
-     QColor(40, 30, 30), 74, 0.13, 0.115, 0.2, 1.2},
-    {+1, 30, 122, 100, 70, 15, -0.05, 0.175, 1.0, 3.0, 2.0, 18, 0.15, 0.0, 5, 515},
-    {}};
+    .look = {.kind = FishKind::Dolphin,
+             .back = QColor(84, 94, 124), .flank = QColor(146, 156, 182), .belly = QColor(248, 236, 230),
+             .fin = QColor(90, 100, 130), .finRay = QColor(70, 76, 100),
+             .mark = QColor(0, 0, 0), .band = QColor(246, 196, 190), .eye = QColor(40, 30, 30),
+             .length = 74, .top = 0.13, .bottom = 0.115, .tailSpan = 0.2, .outline = 1.2},
+    .plan = {.facing = +1, .fromX = 30, .toX = 122, .waterY = 100, .height = 70, .sink = 15,
+             .firstU = -0.05, .stepU = 0.175, .bulgeSteps = 1.0, .outSteps = 3, .inSteps = 2,
+             .splashSize = 18, .bendAmount = 0.15, .flapAmount = 0.0, .sprayDrops = 5, .seed = 515},
+    .water = {}};
 
 // Kind 8: a shark fin cutting the water to the left with a bow wave and a
 // wake. The sprite moves 4 pixels left per picture, so the wake's crests move
@@ -128,6 +146,14 @@ struct SharkFinStyle {
   double travel = 4;         // pixels per picture
 };
 
+// One picture of the paddle stroke, relative to the paddler's hip (pixels).
+struct PaddlePose {
+  QPointF shoulder;   // from the hip
+  QPointF grip;       // upper hand on the paddle's grip, from the shoulder
+  QPointF lower;      // lower hand on the shaft, from the shoulder
+  double bob;         // hull heave
+};
+
 // Kind 12: a man paddling a red canoe to the right (the sprite moves 4 right
 // and 1 down per picture). Four pictures: reach, pull, exit, recover.
 struct CanoeStyle {
@@ -137,8 +163,17 @@ struct CanoeStyle {
   QColor foam = style::kFoam, foamShade{176, 218, 230}, waterLine{24, 88, 120};
   double waterY = 42;
   double sternX = 6, bowX = 122;  // hull ends
+  double gunwaleY = 35.5, sheer = 7.5;  // gunwale amidships and its rise to the ends
   double seatX = 50;              // where the paddler sits
   QPointF travel{4, 1};           // sprite motion per picture
+  // Reach forward and plant the blade, pull it back along the hull, lift it
+  // out behind, swing it forward through the air.
+  std::array<PaddlePose, 4> strokes{{
+      {{5.0, -10.0}, {6.5, -2.0}, {12.0, 5.5}, 0.0},
+      {{1.8, -11.4}, {7.0, -2.2}, {7.2, 6.5}, 0.4},
+      {{-0.6, -11.8}, {6.0, -2.0}, {-5.0, 5.0}, 0.0},
+      {{3.0, -11.4}, {-1.0, -2.0}, {8.0, 1.2}, -0.4},
+  }};
 };
 
 // Kind 13: a man in a motor boat heading towards the viewer and to the left
@@ -320,7 +355,7 @@ double FishProfile(const FishLook& f, double x, bool top) {
   }
   const double g = std::sqrt(x) * std::pow(1 - x, 1.1) / 0.4266;  // peaks at 1
   const double peduncle = f.kind == FishKind::Trout ? 0.045 : 0.05;
-  return depth * g * (1 - x * x) + peduncle * x * x + (top ? 0 : 0);
+  return depth * g * (1 - x * x) + peduncle * x * x;
 }
 
 std::vector<QPointF> BodyOutline(const FishLook& f) {
@@ -753,7 +788,6 @@ void DrawBulge(QPainter& p, const SplashLook& w, QPointF c, double size, double 
 
 struct LeapState {
   FishPose pose;
-  bool visible = false;
 };
 
 LeapState LeapAt(const LeapingFishStyle& st, double u) {
@@ -772,7 +806,6 @@ LeapState LeapAt(const LeapingFishStyle& st, double u) {
   const double curvature = 8 * k.height / (dxdu * dxdu) / std::pow(1 + slope * slope, 1.5);
   s.pose.bend = -k.bendAmount * curvature * st.look.length + 0.25 * k.flapAmount * std::sin(u * 11.0 + 1.2);
   s.pose.flap = k.flapAmount * std::sin(u * 11.0);
-  s.visible = true;
   return s;
 }
 
@@ -819,7 +852,7 @@ QImage DrawLeapingFish(const LeapingFishStyle& st, int w, int h, double step) {
   double highest = k.waterY;
   for (const QPointF& b : BodyOutline(st.look)) highest = std::min(highest, spine.At(b).y());
   for (const QPointF& b : TailFin(st.look)) highest = std::min(highest, spine.At(b).y());
-  const bool fishShows = k.waterY - highest > 6 && in.phase < 0.6;
+  const bool fishShows = k.waterY - highest > 6 && in.phase < 0.75;
 
   // Foam where the body pierces the surface.
   auto collar = [&](QPainter& p, bool nearHalf) {
@@ -855,6 +888,7 @@ QImage DrawLeapingFish(const LeapingFishStyle& st, int w, int h, double step) {
   return LayeredGif(w, h, water.line, [&](QPainter& p, Layer layer) {
     switch (layer) {
       case Layer::Back:
+        if (bulging) DrawRing(p, water, out.at, k.splashSize * 1.25, 1.4, false);
         DrawSplash(p, water, out, false);
         DrawSplash(p, water, in, false);
         collar(p, false);
@@ -868,7 +902,10 @@ QImage DrawLeapingFish(const LeapingFishStyle& st, int w, int h, double step) {
         p.restore();
         break;
       case Layer::Front:
-        if (bulging) DrawBulge(p, water, out.at, k.splashSize, 1 - (outStep - step) / (k.bulgeSteps + 1));
+        if (bulging) {
+          DrawRing(p, water, out.at, k.splashSize * 1.25, 1.4, true);
+          DrawBulge(p, water, out.at, k.splashSize, 1 - (outStep - step) / (k.bulgeSteps + 1));
+        }
         DrawSplash(p, water, out, true);
         DrawSplash(p, water, in, true);
         collar(p, true);
@@ -1094,38 +1131,25 @@ void HeadInProfile(QPainter& p, QPointF c, double r, const QColor& skin, const Q
 // The canoe.
 // ============================================================================
 
-// One picture of the stroke, relative to the paddler's hip.
-struct PaddlePose {
-  QPointF shoulder;   // from the hip
-  QPointF grip;       // upper hand on the paddle's grip, from the shoulder
-  QPointF lower;      // lower hand on the shaft, from the shoulder
-  double bob;         // hull heave, pixels
-};
-
 QImage DrawCanoe(const CanoeStyle& st, int w, int h, int picture) {
   const int k = picture % 4;
-  // Reach forward and plant the blade, pull it back along the hull, lift it
-  // out behind, swing it forward through the air.
-  static const PaddlePose kPoses[4] = {
-      {{5.0, -10.0}, {6.5, -2.0}, {12.0, 5.5}, 0.0},
-      {{1.8, -11.4}, {7.0, -2.2}, {7.2, 6.5}, 0.4},
-      {{-0.6, -11.8}, {6.0, -2.0}, {-5.0, 5.0}, 0.0},
-      {{3.0, -11.4}, {-1.0, -2.0}, {8.0, 1.2}, -0.4},
-  };
-  const PaddlePose& pose = kPoses[k];
+  const PaddlePose& pose = st.strokes[size_t(k)];
   const double wy = st.waterY;
   const double bob = pose.bob;
   const double mid = (st.sternX + st.bowX) / 2, half = (st.bowX - st.sternX) / 2;
   auto gunwale = [&](double x) {
     const double t = std::abs(x - mid) / half;
-    return 35.5 + bob - 7.5 * std::pow(t, 2.6);
+    return st.gunwaleY + bob - st.sheer * std::pow(t, 2.6);
   };
   const QPointF shift = -st.travel;  // how the water moves past per picture
+  // Wavelets of the bow wave slide back by the travel each picture; after the
+  // four pictures of a stroke they have moved on by one spacing.
+  const double slide = st.travel.x() * k, spacing = st.travel.x() * 4;
 
   return style::CleanPng(Supersampled(w, h, [&](QPainter& p) {
     // Wavelets of the bow wave's far arm, behind the hull.
     for (int j = 0; j < 9; ++j) {
-      const double along = j * 16 + 4.0 * k;  // distance back from the bow
+      const double along = j * spacing + slide;  // distance back from the bow
       const double x = st.bowX - 10 - along;
       if (x < 2) continue;
       Wavelet(p, QPointF(x, wy - 1.2 - along * 0.02), Clamp01(1 - along / 130) * 0.55, st.foam, st.waterLine);
@@ -1278,8 +1302,9 @@ QImage DrawCanoe(const CanoeStyle& st, int w, int h, int picture) {
       p.setPen(QPen(QBrush(fade), 1.0, Qt::SolidLine, Qt::RoundCap));
       p.drawLine(QPointF(st.sternX + 12, wy + 0.6), QPointF(st.bowX - 10, wy + 0.6));
     }
+    // Wavelets of the near arm, in front.
     for (int j = 0; j < 9; ++j) {
-      const double along = j * 16 + (4.0 * k) + 8;
+      const double along = j * spacing + slide + spacing / 2;
       const double x = st.bowX - 10 - along;
       if (x < 2) continue;
       Wavelet(p, QPointF(x, wy + 2.2 + along * 0.03), Clamp01(1 - along / 130) * 0.8, st.foam, st.waterLine);
