@@ -160,6 +160,8 @@ struct GullStyle {
   double elevationDeg = 30;             // how far above the bird we look from
   double yawDeg = -12;                  // turned a little towards us: the wings spread apart
   double viewDistance = 110;            // perspective strength (smaller is stronger)
+  double figureScale = 1.08;            // the whole bird, centred on the picture
+  QPointF figureCentre{30, 25.3};       // middle of the wing beat's reach
 };
 
 struct GullWing {
@@ -244,7 +246,7 @@ void DrawGullWing(QPainter& p, const GullWing& w, const GullStyle& s, const Ligh
   Fill(p, Polygon(w.region(0, 0.66, 0.58, 1)), WithAlpha(tone(s.secondaries), int(150 * topArm)));
   Fill(p, Polygon(w.region(0, 0.62, 0.84, 1.02)), tone(s.underwing).lighter(108));
   // Black tips.
-  Fill(p, Polygon(w.region(0.74, 1.01, -0.05, 1.05)), tone(s.wingTip));
+  Fill(p, Polygon(w.region(0.68, 1.01, -0.05, 1.05)), tone(s.wingTip));
   if (detail) {
     // Primaries as separate feathers and the white "mirror" spots near the tip.
     const QPen feather = ThinPen(tone(s.secondaries).darker(130), pen * 0.45);
@@ -291,6 +293,9 @@ QImage DrawGull(const GullStyle& s, int frameNumber, int size, bool mirrored, bo
     p.scale(-1, 1);
   }
   p.scale(scale, scale);
+  p.translate(30, 27);
+  p.scale(s.figureScale, s.figureScale);
+  p.translate(-s.figureCentre);
   const Light light{mirrored};
   // Outline width in small-gull units: about 1.3 px on the far gull, 2.6 px on the near one.
   const double pen = detail ? 0.9 : 1.3;
@@ -303,8 +308,8 @@ QImage DrawGull(const GullStyle& s, int frameNumber, int size, bool mirrored, bo
   // Body and head as one silhouette.
   // Tucked feet peep out under the tail.
   if (detail) {
-    QPainterPath foot = SmoothPath({c + QPointF(-6.5, 3.2), c + QPointF(-11.8, 3.8), c + QPointF(-12.8, 5.0),
-                                    c + QPointF(-11.6, 5.8), c + QPointF(-7, 5.4)},
+    QPainterPath foot = SmoothPath({c + QPointF(-6.5, 3.0), c + QPointF(-11.6, 3.4), c + QPointF(-12.6, 4.3),
+                                    c + QPointF(-11.4, 4.9), c + QPointF(-7, 4.6)},
                                    true);
     FillOutlined(p, foot, light.vertical(s.feet, foot.boundingRect()), style::OutlinePen(pen * 0.6 / 1.3));
   }
@@ -401,6 +406,7 @@ struct BalloonStyle {
   int swayFrames = 5;       // the cycle the game shows
   double swayDeg = 2.6;     // swing either way
   QPointF pivot{29, 25};    // the envelope's centre
+  double drop = 1.2;        // the whole balloon, down from the drawing's coordinates
   int goreCount = 12;       // around the whole envelope
 };
 
@@ -410,6 +416,7 @@ QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
   p.setRenderHint(QPainter::Antialiasing);
   const Light light;
   const double phase = double(frameNumber - 1) / s.swayFrames;
+  p.translate(0, s.drop);
   p.translate(s.pivot);
   p.rotate(s.swayDeg * std::sin(kTau * phase));
   p.translate(-s.pivot);
@@ -563,20 +570,20 @@ struct DeerStyle {
   QColor rump{252, 250, 242}, muzzle{64, 44, 34}, hoof{48, 34, 28};
   QColor antler{232, 214, 174}, innerEar{236, 176, 150};
   QPointF foreHip{31, 22.5}, hindHip{51, 20.5};
-  double foreUpper = 11, foreLower = 12.5, hindUpper = 12.5, hindLower = 12;
+  double foreUpper = 11, foreLower = 12, hindUpper = 12.5, hindLower = 12;
   double headScale = 1.18;
-  double drop = 1.0;  // the whole figure, down from the drawing's coordinates
+  double drop = 0.6;  // the whole figure, down from the drawing's coordinates
   double farLag = 0.06;  // of the cycle
   std::array<GallopPose, 9> poses{{
-      {52, 8, -48, 18, 1.4, 0},    // 1: flight, stretched out
-      {36, 0, -28, 48, 0.6, 2},    // 2: fore legs reach for the ground
-      {10, 0, 4, 72, -0.4, 3},     // 3: landing on the fore legs
-      {-20, 12, 30, 48, -1.2, 1},  // 4: fore legs push, hind legs swing under
-      {-28, 92, 36, 16, -1.5, -1}, // 5: gathered
-      {2, 96, 12, 12, -0.9, -3},   // 6: hind legs land, fore legs tucked
-      {28, 74, -18, 2, 0.0, -3},   // 7: hind legs push
-      {46, 36, -42, 6, 1.0, -1.5}, // 8: launch
-      {58, 20, -56, 10, 1.6, -0.5},// 9: flight
+      {52, 8, -48, 18, 0.9, 0},     // 1: flight, stretched out
+      {36, 0, -28, 48, 0.4, 2},     // 2: fore legs reach for the ground
+      {10, 0, 4, 72, -0.4, 3},      // 3: landing on the fore legs
+      {-20, 12, 30, 48, -0.6, 1},   // 4: fore legs push, hind legs swing under
+      {-28, 92, 36, 16, -0.9, -1},  // 5: gathered
+      {2, 96, 12, 12, -0.7, -3},    // 6: hind legs land, fore legs tucked
+      {28, 74, -18, 2, 0.0, -3},    // 7: hind legs push
+      {46, 36, -42, 6, 0.7, -1.5},  // 8: launch
+      {58, 20, -56, 10, 1.0, -0.5}, // 9: flight
   }};
 };
 
@@ -666,10 +673,10 @@ QImage DrawDeer(const DeerStyle& s, int frameNumber) {
                                                {56, 24}, {59.2, 17}, {56, 12.2}, {45, 13}, {34, 11.2},
                                                {27, 12.6}}),
                                         true);
-  const double nod = 0.8 * std::sin(kTau * (t / 9 - 0.3));
+  const double nod = 0.5 * std::sin(kTau * (t / 9 - 0.3));
   const double hs = s.headScale;
-  const QPointF headC = body.map(QPointF(17.0, 8.6)) + QPointF(0, nod);
-  const QPainterPath neck = SmoothPath({body.map(QPointF(24.5, 19)), body.map(QPointF(21.5, 14)),
+  const QPointF headC = body.map(QPointF(16.0, 11.2)) + QPointF(0, nod);
+  const QPainterPath neck = SmoothPath({body.map(QPointF(24.5, 19)), body.map(QPointF(20.5, 15.5)),
                                         headC + hs * QPointF(-1.0, 3.0), headC + hs * QPointF(1.0, -3.2),
                                         headC + hs * QPointF(4.6, -1.2), body.map(QPointF(27.5, 10.5)),
                                         body.map(QPointF(33, 12))},
@@ -685,14 +692,14 @@ QImage DrawDeer(const DeerStyle& s, int frameNumber) {
   const QPointF earBase = headC + hs * QPointF(2.2, -2.4);
   QPainterPath farEar = Limb({earBase + hs * QPointF(-0.8, 0.2), earBase + hs * QPointF(2.6, -2.6), earBase + hs * QPointF(4.6, -3.6)},
                              2.4, 1.0);
-  FillOutlined(p, farEar, s.back.darker(125), outline);
+  FillOutlined(p, farEar, s.back, outline);
   const QPointF antlerBase = headC + hs * QPointF(0.0, -3.0);
   QPainterPath antler(antlerBase);
   antler.quadTo(antlerBase + hs * QPointF(1.2, -2.0), antlerBase + hs * QPointF(4.2, -2.6));
   antler.moveTo(antlerBase + hs * QPointF(1.3, -1.6));
   antler.lineTo(antlerBase + hs * QPointF(1.0, -3.4));
-  Stroke(p, antler, ThinPen(style::kOutline, 2.3));
-  Stroke(p, antler, ThinPen(s.antler, 1.0));
+  Stroke(p, antler, ThinPen(style::kOutline, 2.5));
+  Stroke(p, antler, ThinPen(s.antler, 1.2));
 
   const QPointF foreHip = body.map(s.foreHip), hindHip = body.map(s.hindHip);
   const DeerLeg fore = BuildLeg(foreHip, true, pose.fore, pose.foreFlex, s);
@@ -740,7 +747,7 @@ QImage DrawDeer(const DeerStyle& s, int frameNumber) {
   FillOutlined(p, hind.hoof, s.hoof, legOutline);
 
   // Near ear, eye and nose.
-  QPainterPath ear = Limb({earBase, earBase + hs * QPointF(3.0, -1.8), earBase + hs * QPointF(5.6, -2.2)}, 3.2, 1.2);
+  QPainterPath ear = Limb({earBase, earBase + hs * QPointF(3.0, -1.6), earBase + hs * QPointF(5.8, -1.6)}, 3.6, 1.4);
   FillOutlined(p, ear, light.shaded(s.coat, ear.boundingRect()), outline);
   Fill(p, Limb({earBase + hs * QPointF(1.2, -0.6), earBase + hs * QPointF(4.2, -1.6)}, 1.3, 0.6), s.innerEar);
   const QPointF eye = headC + hs * QPointF(-1.4, -0.5);
@@ -864,8 +871,8 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
 
   // Rearing: the body tips up about its tail and lifts out of the water.
   QTransform body;
-  const QPointF pivot(18, wy);
-  body.translate(pivot.x() + 4 * pose.rear, pivot.y() - 9 * pose.rear);
+  const QPointF pivot(14, 88);
+  body.translate(pivot.x() + 5 * pose.rear, pivot.y() - 7 * pose.rear);
   body.rotateRadians(-Rad(30) * pose.rear);
   body.translate(-pivot.x(), -pivot.y());
   auto mapped = [&](std::vector<QPointF> pts) {
@@ -875,8 +882,8 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
 
   // Ripple rings, back half behind the duck; they breathe over the cycle.
   const double ring = 0.5 + 0.5 * std::sin(kTau * step / 14.0);
-  const QRectF inner(QPointF(8 - 2 * ring, wy - 5.5 - 0.4 * ring), QPointF(84 + 2 * ring, wy + 5.5 + 0.4 * ring));
-  const QRectF outer = inner.adjusted(-5 - 2 * ring, -2.5, 5 + 2 * ring, 2.5);
+  const QRectF inner(QPointF(10 - 1.5 * ring, wy - 5.5 - 0.4 * ring), QPointF(84 + 1.5 * ring, wy + 5.5 + 0.4 * ring));
+  const QRectF outer = inner.adjusted(-4 - 1.5 * ring, -2.5, 4 + 1.5 * ring, 2.5);
   auto rings = [&](bool front) {
     const int start = front ? 180 * 16 : 0;
     p.setBrush(Qt::NoBrush);
