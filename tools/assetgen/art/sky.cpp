@@ -156,7 +156,7 @@ struct GullStyle {
   double span = 24;                     // wing length, small-gull pixels
   double shoulderDeg = 14, shoulderSwingDeg = 40;
   double handDeg = 18, handSwingDeg = 55;
-  double handLag = 0.85;                // radians of the beat the hand trails the arm
+  double handLag = 0.45;                // radians of the beat the hand trails the arm
   double elevationDeg = 30;             // how far above the bird we look from
   double yawDeg = -12;                  // turned a little towards us: the wings spread apart
   double viewDistance = 110;            // perspective strength (smaller is stronger)
@@ -229,8 +229,14 @@ struct GullWing {
 
 void DrawGullWing(QPainter& p, const GullWing& w, const GullStyle& s, const Light& light, double pen,
                   bool detail) {
-  const std::vector<QPointF> edge = w.region(0, 1, 0, 1, 40);
-  const QPainterPath outline = Polygon(edge);
+  // Seen nearly edge-on the beating wing folds over itself in the picture:
+  // fill the union of its parts, never a hole where they overlap.
+  auto solid = [](const std::vector<QPointF>& pts) {
+    QPainterPath path = Polygon(pts);
+    path.setFillRule(Qt::WindingFill);
+    return path.simplified();
+  };
+  const QPainterPath outline = solid(w.region(0, 1, 0, 1, 40));
   const QRectF box = outline.boundingRect();
   const double depth = w.side > 0 ? 1.0 : 0.86;  // the far wing sits in shadow
   auto tone = [&](const QColor& c) { return depth < 1 ? c.darker(int(100 / depth)) : c; };
@@ -240,13 +246,13 @@ void DrawGullWing(QPainter& p, const GullWing& w, const GullStyle& s, const Ligh
   p.save();
   p.setClipPath(outline, Qt::IntersectClip);
   Fill(p, outline, light.shaded(arm, box, 118, 125));
-  Fill(p, Polygon(w.region(0.45, 1, 0, 1)), light.shaded(hand, box, 118, 125));
+  Fill(p, solid(w.region(0.45, 1, 0, 1)), light.shaded(hand, box, 118, 125));
   // Darker secondaries with the gull's white trailing edge.
   const double topArm = w.topFacing(w.theta1);
-  Fill(p, Polygon(w.region(0, 0.66, 0.58, 1)), WithAlpha(tone(s.secondaries), int(150 * topArm)));
-  Fill(p, Polygon(w.region(0, 0.62, 0.84, 1.02)), tone(s.underwing).lighter(108));
+  Fill(p, solid(w.region(0, 0.66, 0.58, 1)), WithAlpha(tone(s.secondaries), int(150 * topArm)));
+  Fill(p, solid(w.region(0, 0.62, 0.84, 1.02)), tone(s.underwing).lighter(108));
   // Black tips.
-  Fill(p, Polygon(w.region(0.68, 1.01, -0.05, 1.05)), tone(s.wingTip));
+  Fill(p, solid(w.region(0.68, 1.01, -0.05, 1.05)), tone(s.wingTip));
   if (detail) {
     // Primaries as separate feathers and the white "mirror" spots near the tip.
     const QPen feather = ThinPen(tone(s.secondaries).darker(130), pen * 0.45);
@@ -276,11 +282,15 @@ void DrawGullWing(QPainter& p, const GullWing& w, const GullStyle& s, const Ligh
     }
   }
   p.restore();
-  // No line across the root: the wing grows out of the body.
-  const std::vector<QPointF> rimPts = w.region(0.08, 1, 0, 1, 40);
-  QPainterPath rim(rimPts.front());
-  for (size_t i = 1; i < rimPts.size(); ++i) rim.lineTo(rimPts[i]);
-  Stroke(p, rim, style::OutlinePen(pen / 1.3));
+  p.save();
+  if (w.side > 0) {
+    // No line across the near wing's root: it grows out of the body.
+    QPainterPath keep;
+    keep.addRect(QRectF(-100, -100, 300, 300));
+    p.setClipPath(keep.subtracted(solid(w.region(0, 0.07, -0.12, 1.12, 4))), Qt::IntersectClip);
+  }
+  Stroke(p, outline, style::OutlinePen(pen / 1.3));
+  p.restore();
 }
 
 QImage DrawGull(const GullStyle& s, int frameNumber, int size, bool mirrored, bool detail) {
@@ -395,16 +405,18 @@ QImage DrawGull(const GullStyle& s, int frameNumber, int size, bool mirrored, bo
 }
 
 // ===========================================================================
-// Hot-air balloon: a striped envelope over a wicker basket, swaying gently
-// about the envelope's centre. The game cycles frames 1–5; the sway has that
-// period, so frames 6–9 simply continue it.
+// Hot-air balloon: a striped envelope over a wicker basket. The envelope
+// rocks gently and the basket swings under it a beat later. The game cycles
+// frames 1–5; the sway has that period, so frames 6–9 simply continue it.
 struct BalloonStyle {
   std::vector<QColor> gores{{226, 52, 44}, {252, 198, 46}, {40, 112, 204}, {252, 198, 46}};
   QColor band{250, 244, 228};
   QColor wicker{178, 118, 58}, rope{92, 70, 52};
   QColor flame{255, 190, 60}, flameCore{255, 246, 190};
   int swayFrames = 5;       // the cycle the game shows
-  double swayDeg = 2.6;     // swing either way
+  double swayDeg = 1.3;     // the envelope's rocking either way
+  double swingDeg = 2.8;    // the basket's swing under the mouth, either way
+  double swingLag = 0.9;    // radians the basket trails the envelope
   QPointF pivot{29, 25};    // the envelope's centre
   double drop = 1.2;        // the whole balloon, down from the drawing's coordinates
   int goreCount = 12;       // around the whole envelope
@@ -416,10 +428,11 @@ QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
   p.setRenderHint(QPainter::Antialiasing);
   const Light light;
   const double phase = double(frameNumber - 1) / s.swayFrames;
-  p.translate(0, s.drop);
-  p.translate(s.pivot);
-  p.rotate(s.swayDeg * std::sin(kTau * phase));
-  p.translate(-s.pivot);
+  QTransform env;
+  env.translate(s.pivot.x(), s.pivot.y() + s.drop);
+  env.rotate(s.swayDeg * std::sin(kTau * phase));
+  env.translate(-s.pivot.x(), -s.pivot.y());
+  p.setTransform(env);
   const double cx = s.pivot.x();
 
   // Envelope profile: radius over height, crown to mouth.
@@ -443,15 +456,21 @@ QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
   }
   const QPainterPath envelope = Polygon(outlinePts);
 
-  // The burner flame and ropes sit behind the envelope's mouth.
+  // The basket hangs from the mouth and swings on its own.
   const double mouthY = prof.back().y(), basketTop = 64.5;
+  QTransform hang = env;
+  hang.translate(cx, mouthY);
+  hang.rotate(s.swingDeg * std::sin(kTau * phase - s.swingLag));
+  hang.translate(-cx, -mouthY);
+  // Ropes and burner sit behind the envelope's mouth.
   const QPointF bl(cx - 6.5, basketTop), br(cx + 6.5, basketTop);
-  const QPen rope = ThinPen(s.rope, 0.9);
-  p.setPen(rope);
-  p.drawLine(QPointF(cx - 6.2, mouthY - 0.5), bl + QPointF(0.6, 0));
-  p.drawLine(QPointF(cx + 6.2, mouthY - 0.5), br - QPointF(0.6, 0));
-  p.drawLine(QPointF(cx - 2.4, mouthY), QPointF(cx - 2.6, basketTop));
-  p.drawLine(QPointF(cx + 2.4, mouthY), QPointF(cx + 2.6, basketTop));
+  p.setTransform(QTransform());
+  p.setPen(ThinPen(s.rope, 0.9));
+  p.drawLine(env.map(QPointF(cx - 6.2, mouthY - 0.5)), hang.map(bl + QPointF(0.6, 0)));
+  p.drawLine(env.map(QPointF(cx + 6.2, mouthY - 0.5)), hang.map(br - QPointF(0.6, 0)));
+  p.drawLine(env.map(QPointF(cx - 2.4, mouthY)), hang.map(QPointF(cx - 2.6, basketTop)));
+  p.drawLine(env.map(QPointF(cx + 2.4, mouthY)), hang.map(QPointF(cx + 2.6, basketTop)));
+  p.setTransform(hang);
   // Burner: a small steel frame with a flickering flame (a different flicker in every frame).
   style::Noise flicker(uint32_t(400 + frameNumber));
   const double fh = 3.2 + 2.2 * flicker.next();
@@ -468,6 +487,7 @@ QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
     b.addRoundedRect(QRectF(cx - 2.6, burner.y() - 0.4, 5.2, 2.2), 0.8, 0.8);
     return b;
   }(), QColor(118, 124, 132), style::OutlinePen(0.6));
+  p.setTransform(env);
 
   // Gores: the visible half of the envelope's stripes, shaded by how they face the light.
   p.save();
@@ -520,6 +540,7 @@ QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
   Stroke(p, envelope, style::OutlinePen(1.0));
 
   // Basket: woven wicker with a rim and a little sandbag.
+  p.setTransform(hang);
   const QRectF basket(cx - 7, basketTop, 14, 9);
   QPainterPath bp;
   bp.moveTo(basket.topLeft());
@@ -790,6 +811,7 @@ struct DuckStyle {
   double waterline = 101;
   QPointF headRest{71, 50};
   QRectF hull{11, 67, 70, 44};  // the body's oval; the waterline cuts it
+  double minDraught = 5;        // how deep the hull's lowest point stays under water
   double wingLength = 50;
   // Poses in the order the game plays them: frame 4 first, then 5…14, 1…3.
   std::array<DuckPose, 14> poses{{
@@ -875,6 +897,13 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
   body.translate(pivot.x() + 5 * pose.rear, pivot.y() - 7 * pose.rear);
   body.rotateRadians(-Rad(30) * pose.rear);
   body.translate(-pivot.x(), -pivot.y());
+  {
+    // However high it rears, the hull stays in the water.
+    QPainterPath hullOnly;
+    hullOnly.addEllipse(s.hull);
+    const double low = body.map(hullOnly).boundingRect().bottom();
+    if (low < wy + s.minDraught) body = body * QTransform::fromTranslate(0, wy + s.minDraught - low);
+  }
   auto mapped = [&](std::vector<QPointF> pts) {
     for (QPointF& q : pts) q = body.map(q);
     return pts;
@@ -920,7 +949,7 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
   // Brown back, chestnut breast, black rump and white tail, pale belly when rearing.
   Fill(p, SmoothPath(mapped({{12, 74}, {30, 67}, {50, 65.5}, {66, 70}, {52, 73.5}, {30, 75}, {14, 79}}), true),
        light.shaded(s.back, QRectF(12, 66, 56, 14)));
-  Fill(p, SmoothPath(mapped({{10, 77}, {14, 71}, {22, 70}, {23, 78}, {17, 84}}), true), s.rump);
+  Fill(p, SmoothPath(mapped({{10, 76}, {14, 71}, {21, 70.5}, {21, 76}, {15, 81}}), true), s.rump);
   Fill(p, SmoothPath(mapped({{3, 70}, {8, 68.5}, {12, 73}, {11, 79}, {6, 76}}), true), s.tailWhite);
   Fill(p, SmoothPath(mapped({{16, 101}, {44, 104}, {76, 100}, {80, 116}, {16, 116}}), true), WithAlpha(s.belly, 150));
   // Neck: chestnut breast up to the white collar, glossy green above it.
