@@ -600,8 +600,8 @@ struct DeerStyle {
       {36, 0, -28, 48, 0.4, 2},     // 2: fore legs reach for the ground
       {10, 0, 4, 72, -0.4, 3},      // 3: landing on the fore legs
       {-20, 12, 30, 48, -0.6, 1},   // 4: fore legs push, hind legs swing under
-      {-28, 92, 36, 16, -0.9, -1},  // 5: gathered
-      {2, 96, 12, 12, -0.7, -3},    // 6: hind legs land, fore legs tucked
+      {0, 112, 26, 22, -0.9, -1},  // 5: gathered
+      {18, 104, 8, 14, -0.7, -3},   // 6: hind legs land, fore legs tucked
       {28, 74, -18, 2, 0.0, -3},    // 7: hind legs push
       {46, 36, -42, 6, 0.7, -1.5},  // 8: launch
       {58, 20, -56, 10, 1.0, -0.5}, // 9: flight
@@ -954,7 +954,7 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
   Fill(p, SmoothPath(mapped({{16, 101}, {44, 104}, {76, 100}, {80, 116}, {16, 116}}), true), WithAlpha(s.belly, 150));
   // Neck: chestnut breast up to the white collar, glossy green above it.
   const QPointF neckDir = (headC - neckBase) / Length(headC - neckBase);
-  const QPointF collar = neckBase + neckDir * 7.5;
+  const QPointF collar = neckBase + neckDir * 10.5;
   const QPointF across(-neckDir.y(), neckDir.x());
   Fill(p, neck, light.shaded(s.head, neck.boundingRect()));
   Fill(p, SmoothPath(mapped({{60, 68}, {72, 72}, {82, 86}, {82, 102}, {70, 104}, {64, 94}, {60, 80}}), true),
