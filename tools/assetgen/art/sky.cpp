@@ -1,6 +1,6 @@
 // Gulls, balloon, deer and duck: the targets that fly over the lake, run along
-// its shore or bob up out of it. Each figure is one drawing routine with a
-// style struct at the top of its section; every animation is a periodic
+// its shore or bob up out of it. Each figure is one drawing routine reading a
+// style struct from the top of this file; every animation is a periodic
 // function of the frame number, so each cycle closes without a jump.
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +15,135 @@
 
 namespace vellory::assets {
 namespace {
+
+// ===========================================================================
+// The figures' parameters: colours, proportions and timing. Change a target
+// here first; the drawing routines below only read these.
+// ===========================================================================
+
+// Gulls. Drawn in the units of the small gull (60×54) and scaled up for the
+// near one; the near gull adds feather detail. The wings are modelled in 3D
+// (a shoulder that beats and a hand that lags behind it, seen slightly from
+// above) so that they foreshorten and show their pale undersides naturally.
+struct GullStyle {
+  QColor body = style::kFeatherWhite;
+  QColor bodyShadow{206, 210, 218};
+  QColor mantle = style::kFeatherGrey;  // upper side of the wings
+  QColor underwing{226, 230, 236};
+  QColor secondaries{128, 138, 152};
+  QColor wingTip{40, 38, 46};
+  QColor beak{250, 200, 46}, beakSpot{216, 60, 40};
+  QColor eye{30, 24, 20}, eyeRing{228, 98, 58}, feet{238, 152, 122};
+  int frames = 26;                      // one wing beat
+  QPointF centre{29, 30};               // body centre in small-gull pixels
+  QPointF shoulder{2.5, -3.0};          // wing root, relative to the centre
+  double span = 24;                     // wing length, small-gull pixels
+  double shoulderDeg = 14, shoulderSwingDeg = 40;
+  double handDeg = 18, handSwingDeg = 55;
+  double handLag = 0.45;                // radians of the beat the hand trails the arm
+  double elevationDeg = 30;             // how far above the bird we look from
+  double yawDeg = -12;                  // turned a little towards us: the wings spread apart
+  double viewDistance = 110;            // perspective strength (smaller is stronger)
+  double figureScale = 1.08;            // the whole bird, centred on the picture
+  QPointF figureCentre{30, 25.3};       // middle of the wing beat's reach
+};
+
+// Hot-air balloon: a striped envelope over a wicker basket. The envelope
+// rocks gently and the basket swings under it a beat later. The game cycles
+// frames 1–5; the sway has that period, so frames 6–9 simply continue it.
+struct BalloonStyle {
+  std::vector<QColor> gores{{226, 52, 44}, {252, 198, 46}, {40, 112, 204}, {252, 198, 46}};
+  QColor band{250, 244, 228};
+  QColor wicker{178, 118, 58}, rope{92, 70, 52};
+  QColor flame{255, 190, 60}, flameCore{255, 246, 190};
+  int swayFrames = 5;       // the cycle the game shows
+  double swayDeg = 1.3;     // the envelope's rocking either way
+  double swingDeg = 2.8;    // the basket's swing under the mouth, either way
+  double swingLag = 0.9;    // radians the basket trails the envelope
+  QPointF pivot{29, 25};    // the envelope's centre
+  double drop = 1.2;        // the whole balloon, down from the drawing's coordinates
+  int goreCount = 12;       // around the whole envelope
+};
+
+// Running deer (antelope-like), facing left: a bounding gallop in nine poses,
+// from the stretched-out flight through the fore-legs' landing, the gathered
+// moment and the hind legs' push back into flight. Far legs trail the near
+// ones slightly, as in a real gallop.
+struct GallopPose {
+  double fore, foreFlex;  // fore leg: forearm angle (degrees, + forward) and knee fold
+  double hind, hindFlex;  // hind leg: shank angle and hock fold
+  double bob, pitchDeg;   // body lift (pixels) and nose-down tilt
+};
+
+struct DeerStyle {
+  QColor coat{196, 124, 60}, back{146, 86, 40}, belly{246, 234, 208};
+  QColor rump{252, 250, 242}, muzzle{64, 44, 34}, hoof{48, 34, 28};
+  QColor antler{232, 214, 174}, innerEar{236, 176, 150};
+  QPointF foreHip{31, 22.5}, hindHip{51, 20.5};
+  double foreUpper = 11, foreLower = 12, hindUpper = 12.5, hindLower = 12;
+  double headScale = 1.18;
+  double drop = 0.6;     // the whole figure, down from the drawing's coordinates
+  double farLag = 0.06;  // how far the far legs trail, in cycles
+  std::array<GallopPose, 9> poses{{
+      {52, 8, -48, 18, 0.9, 0},     // 1: flight, stretched out
+      {36, 0, -28, 48, 0.4, 2},     // 2: fore legs reach for the ground
+      {10, 0, 4, 72, -0.4, 3},      // 3: landing on the fore legs
+      {-20, 12, 30, 48, -0.6, 1},   // 4: fore legs push, hind legs swing under
+      {0, 112, 26, 22, -0.9, -1},   // 5: gathered
+      {18, 104, 8, 14, -0.7, -3},   // 6: hind legs land, fore legs tucked
+      {28, 74, -18, 2, 0.0, -3},    // 7: hind legs push
+      {46, 36, -42, 6, 0.7, -1.5},  // 8: launch
+      {58, 20, -56, 10, 1.0, -0.5}, // 9: flight
+  }};
+};
+
+// Duck: a mallard drake floating up out of the lake, looking around, preening
+// and rearing up to flap. Frame 4 is its resting pose: the game shows it while
+// the duck rises and lingers on it, then plays 5…14, 1…3 and comes back to 4
+// (and keeps whatever frame it has while it sinks). The waterline sits near
+// the bottom of the picture; a foam ring hides the seam with the water.
+struct DuckPose {
+  QPointF head;     // head offset from its resting place
+  double yawDeg;    // 0 looks right (profile), 90 at us, 180 back over the tail
+  double pitchDeg;  // bill down
+  double rear;      // 0 floating, 1 reared up out of the water
+  double wingDeg;   // spread wings: 0 points back, 90 straight up; below -90 folded
+  double tail;      // tail wag, pixels
+  double splash;    // droplets 0…1
+};
+
+constexpr double kFolded = -180;
+
+struct DuckStyle {
+  QColor head{30, 122, 70}, headGloss{96, 206, 150}, collar{250, 250, 244};
+  QColor breast{146, 72, 46}, flank{200, 200, 196}, back{128, 108, 88};
+  QColor wing{150, 138, 124}, primaries{96, 90, 86}, speculum{52, 86, 200};
+  QColor rump{30, 30, 36}, tailWhite{238, 236, 230};
+  QColor bill{248, 208, 58}, billNail{64, 54, 32}, belly{236, 232, 222};
+  QColor foam = style::kFoam, water = style::kWaterLight, dropEdge = style::kWaterDeep;
+  double waterline = 101;
+  QPointF headRest{71, 50};
+  QRectF hull{11, 67, 70, 44};  // the body's oval; the waterline cuts it
+  double minDraught = 5;        // how deep the hull's lowest point stays under water
+  double wingLength = 50;
+  // Poses in the order the game plays them: frame 4 first, then 5…14, 1…3.
+  std::array<DuckPose, 14> poses{{
+      {{0, 0}, 0, 6, 0, kFolded, 0, 0},           // 4: resting
+      {{0.5, -1}, 45, -4, 0, kFolded, 0, 0},      // 5: turns towards us
+      {{0, -2}, 95, -6, 0, kFolded, 1.0, 0},      // 6: looks at us
+      {{-1, -1.5}, 155, 0, 0, kFolded, 1.0, 0},   // 7: looks back
+      {{-15, 15}, 168, 48, 0, kFolded, 0, 0},     // 8: preens
+      {{-18, 17}, 176, 62, 0, kFolded, -1.0, 0},  // 9
+      {{-15, 14}, 162, 42, 0, kFolded, 1.0, 0},   // 10
+      {{-2, 0}, 35, 4, 0, kFolded, 0, 0},         // 11: head up again
+      {{1, -2}, 0, -2, 0.5, 40, 0, 0.2},          // 12: rears up
+      {{2, -3}, 0, -8, 1.0, 72, 0, 0.7},          // 13: flaps
+      {{2, -3}, 0, -4, 1.0, -20, 0, 1.0},         // 14
+      {{2, -3}, 0, -8, 0.9, 66, 0, 0.8},          // 1
+      {{1, -1}, 0, 0, 0.4, 12, 0, 0.5},           // 2: settles
+      {{0, -0.5}, 0, 4, 0, kFolded, 1.5, 0.1},    // 3: tail wag
+  }};
+};
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTau = 2 * kPi;
@@ -137,32 +266,7 @@ QPen ThinPen(const QColor& c, double width) {
 std::vector<Frame> One(const QImage& img) { return {Frame{img, 10}}; }
 
 // ===========================================================================
-// Gulls. Drawn in the units of the small gull (60×54) and scaled up for the
-// near one; the near gull adds feather detail. The wings are modelled in 3D
-// (a shoulder that beats and a hand that lags behind it, seen slightly from
-// above) so that they foreshorten and show their pale undersides naturally.
-struct GullStyle {
-  QColor body = style::kFeatherWhite;
-  QColor bodyShadow{206, 210, 218};
-  QColor mantle = style::kFeatherGrey;  // upper side of the wings
-  QColor underwing{226, 230, 236};
-  QColor secondaries{128, 138, 152};
-  QColor wingTip{40, 38, 46};
-  QColor beak{250, 200, 46}, beakSpot{216, 60, 40};
-  QColor eye{30, 24, 20}, eyeRing{228, 98, 58}, feet{238, 152, 122};
-  int frames = 26;                      // one wing beat
-  QPointF centre{29, 30};               // body centre in small-gull pixels
-  QPointF shoulder{2.5, -3.0};          // wing root, relative to the centre
-  double span = 24;                     // wing length, small-gull pixels
-  double shoulderDeg = 14, shoulderSwingDeg = 40;
-  double handDeg = 18, handSwingDeg = 55;
-  double handLag = 0.45;                // radians of the beat the hand trails the arm
-  double elevationDeg = 30;             // how far above the bird we look from
-  double yawDeg = -12;                  // turned a little towards us: the wings spread apart
-  double viewDistance = 110;            // perspective strength (smaller is stronger)
-  double figureScale = 1.08;            // the whole bird, centred on the picture
-  QPointF figureCentre{30, 25.3};       // middle of the wing beat's reach
-};
+// Gulls.
 
 struct GullWing {
   const GullStyle& s;
@@ -405,22 +509,7 @@ QImage DrawGull(const GullStyle& s, int frameNumber, int size, bool mirrored, bo
 }
 
 // ===========================================================================
-// Hot-air balloon: a striped envelope over a wicker basket. The envelope
-// rocks gently and the basket swings under it a beat later. The game cycles
-// frames 1–5; the sway has that period, so frames 6–9 simply continue it.
-struct BalloonStyle {
-  std::vector<QColor> gores{{226, 52, 44}, {252, 198, 46}, {40, 112, 204}, {252, 198, 46}};
-  QColor band{250, 244, 228};
-  QColor wicker{178, 118, 58}, rope{92, 70, 52};
-  QColor flame{255, 190, 60}, flameCore{255, 246, 190};
-  int swayFrames = 5;       // the cycle the game shows
-  double swayDeg = 1.3;     // the envelope's rocking either way
-  double swingDeg = 2.8;    // the basket's swing under the mouth, either way
-  double swingLag = 0.9;    // radians the basket trails the envelope
-  QPointF pivot{29, 25};    // the envelope's centre
-  double drop = 1.2;        // the whole balloon, down from the drawing's coordinates
-  int goreCount = 12;       // around the whole envelope
-};
+// Hot-air balloon.
 
 QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
   QImage img = style::Canvas(58, 78);
@@ -576,37 +665,7 @@ QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
 }
 
 // ===========================================================================
-// Running deer (antelope-like), facing left: a bounding gallop in nine poses,
-// from the stretched-out flight through the fore-legs' landing, the gathered
-// moment and the hind legs' push back into flight. Far legs trail the near
-// ones slightly, as in a real gallop.
-struct GallopPose {
-  double fore, foreFlex;  // fore leg: forearm angle (degrees, + forward) and knee fold
-  double hind, hindFlex;  // hind leg: shank angle and hock fold
-  double bob, pitchDeg;   // body lift (pixels) and nose-down tilt
-};
-
-struct DeerStyle {
-  QColor coat{196, 124, 60}, back{146, 86, 40}, belly{246, 234, 208};
-  QColor rump{252, 250, 242}, muzzle{64, 44, 34}, hoof{48, 34, 28};
-  QColor antler{232, 214, 174}, innerEar{236, 176, 150};
-  QPointF foreHip{31, 22.5}, hindHip{51, 20.5};
-  double foreUpper = 11, foreLower = 12, hindUpper = 12.5, hindLower = 12;
-  double headScale = 1.18;
-  double drop = 0.6;  // the whole figure, down from the drawing's coordinates
-  double farLag = 0.06;  // of the cycle
-  std::array<GallopPose, 9> poses{{
-      {52, 8, -48, 18, 0.9, 0},     // 1: flight, stretched out
-      {36, 0, -28, 48, 0.4, 2},     // 2: fore legs reach for the ground
-      {10, 0, 4, 72, -0.4, 3},      // 3: landing on the fore legs
-      {-20, 12, 30, 48, -0.6, 1},   // 4: fore legs push, hind legs swing under
-      {0, 112, 26, 22, -0.9, -1},  // 5: gathered
-      {18, 104, 8, 14, -0.7, -3},   // 6: hind legs land, fore legs tucked
-      {28, 74, -18, 2, 0.0, -3},    // 7: hind legs push
-      {46, 36, -42, 6, 0.7, -1.5},  // 8: launch
-      {58, 20, -56, 10, 1.0, -0.5}, // 9: flight
-  }};
-};
+// Running deer.
 
 // Cyclic interpolation of the pose table (Catmull-Rom), t in frames.
 GallopPose PoseAt(const DeerStyle& s, double t) {
@@ -784,53 +843,7 @@ QImage DrawDeer(const DeerStyle& s, int frameNumber) {
 }
 
 // ===========================================================================
-// Duck: a mallard drake floating up out of the lake, looking around, preening
-// and rearing up to flap. Frame 4 is its resting pose: the game shows it while
-// the duck rises and lingers on it, then plays 5…14, 1…3 and comes back to 4
-// (and keeps whatever frame it has while it sinks). The waterline sits near
-// the bottom of the picture; a foam ring hides the seam with the water.
-struct DuckPose {
-  QPointF head;     // head offset from its resting place
-  double yawDeg;    // 0 looks right (profile), 90 at us, 180 back over the tail
-  double pitchDeg;  // bill down
-  double rear;      // 0 floating, 1 reared up out of the water
-  double wingDeg;   // spread wings: 0 points back, 90 straight up; below -90 folded
-  double tail;      // tail wag, pixels
-  double splash;    // droplets 0…1
-};
-
-constexpr double kFolded = -180;
-
-struct DuckStyle {
-  QColor head{30, 122, 70}, headGloss{96, 206, 150}, collar{250, 250, 244};
-  QColor breast{146, 72, 46}, flank{200, 200, 196}, back{128, 108, 88};
-  QColor wing{150, 138, 124}, primaries{96, 90, 86}, speculum{52, 86, 200};
-  QColor rump{30, 30, 36}, tailWhite{238, 236, 230};
-  QColor bill{248, 208, 58}, billNail{64, 54, 32}, belly{236, 232, 222};
-  QColor foam = style::kFoam, water = style::kWaterLight, dropEdge = style::kWaterDeep;
-  double waterline = 101;
-  QPointF headRest{71, 50};
-  QRectF hull{11, 67, 70, 44};  // the body's oval; the waterline cuts it
-  double minDraught = 5;        // how deep the hull's lowest point stays under water
-  double wingLength = 50;
-  // Poses in the order the game plays them: frame 4 first, then 5…14, 1…3.
-  std::array<DuckPose, 14> poses{{
-      {{0, 0}, 0, 6, 0, kFolded, 0, 0},           // 4: resting
-      {{0.5, -1}, 45, -4, 0, kFolded, 0, 0},      // 5: turns towards us
-      {{0, -2}, 95, -6, 0, kFolded, 1.0, 0},      // 6: looks at us
-      {{-1, -1.5}, 155, 0, 0, kFolded, 1.0, 0},   // 7: looks back
-      {{-15, 15}, 168, 48, 0, kFolded, 0, 0},     // 8: preens
-      {{-18, 17}, 176, 62, 0, kFolded, -1.0, 0},  // 9
-      {{-15, 14}, 162, 42, 0, kFolded, 1.0, 0},   // 10
-      {{-2, 0}, 35, 4, 0, kFolded, 0, 0},         // 11: head up again
-      {{1, -2}, 0, -2, 0.5, 40, 0, 0.2},          // 12: rears up
-      {{2, -3}, 0, -8, 1.0, 72, 0, 0.7},          // 13: flaps
-      {{2, -3}, 0, -4, 1.0, -20, 0, 1.0},         // 14
-      {{2, -3}, 0, -8, 0.9, 66, 0, 0.8},          // 1
-      {{1, -1}, 0, 0, 0.4, 12, 0, 0.5},           // 2: settles
-      {{0, -0.5}, 0, 4, 0, kFolded, 1.5, 0.1},    // 3: tail wag
-  }};
-};
+// Duck.
 
 // An open wing: from the shoulder along `deg` (0 back, 90 up), feathers fanned.
 void DrawDuckWing(QPainter& p, const DuckStyle& s, const Light& light, QPointF shoulder, double deg, bool near,
