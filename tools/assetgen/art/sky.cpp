@@ -525,7 +525,7 @@ QImage DrawBalloon(const BalloonStyle& s, int frameNumber) {
   const double cx = s.pivot.x();
 
   // Envelope profile: radius over height, crown to mouth.
-  const std::vector<QPointF> profile = {{0, 1.2},   {10, 3.0},  {18.5, 7.5}, {23.5, 14.5}, {25.2, 23},
+  const std::vector<QPointF> profile = {{0, 1.2}, {5, 1.6},  {10, 3.0},  {18.5, 7.5}, {23.5, 14.5}, {25.2, 23},
                                         {24.2, 31}, {20.5, 39}, {14.5, 46},  {9.0, 51},    {6.8, 54.5}};
   // Sample the profile densely and smoothly.
   std::vector<QPointF> prof;
