@@ -45,7 +45,7 @@ struct GullStyle {
   double yawDeg = -12;                  // turned a little towards us: the wings spread apart
   double viewDistance = 110;            // perspective strength (smaller is stronger)
   double figureScale = 1.08;            // the whole bird, centred on the picture
-  QPointF figureCentre{30, 25.3};       // middle of the wing beat's reach
+  QPointF figureCentre{30, 25.8};       // middle of the wing beat's reach
 };
 
 // Hot-air balloon: a striped envelope over a wicker basket. The envelope
