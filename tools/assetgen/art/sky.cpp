@@ -936,6 +936,18 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
     p.drawArc(inner, start, 180 * 16);
   };
   rings(false);
+  // Splash drops thrown up by the wings, on both sides of the hull.
+  auto splash = [&] {
+    style::Noise n(uint32_t(900 + frameNumber));
+    const int drops = int(12 * pose.splash);
+    for (int i = 0; i < drops; ++i) {
+      const double x = i % 2 ? n.range(s.hull.right() - 6, 93) : n.range(3, s.hull.left() + 8);
+      const double h = n.range(3, 20) * pose.splash, r = n.range(1.1, 2.1);
+      p.setPen(ThinPen(s.dropEdge, 0.8));
+      p.setBrush(s.foam);
+      p.drawEllipse(QPointF(x, wy - 2 - h), r, r * 1.2);
+    }
+  };
 
   const QPointF shoulder = body.map(QPointF(56, 78));
   if (open) DrawDuckWing(p, s, light, shoulder + QPointF(4, -3), pose.wingDeg + 20, false, pen);
@@ -1077,19 +1089,9 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
 
   if (open) DrawDuckWing(p, s, light, shoulder, pose.wingDeg, true, pen);
 
-  // Front half of the ripple over the body, then splash drops.
+  // Front half of the ripple over the body, then the drops in front of it.
   rings(true);
-  if (pose.splash > 0) {
-    style::Noise n(uint32_t(900 + frameNumber));
-    const int drops = int(12 * pose.splash);
-    for (int i = 0; i < drops; ++i) {
-      const double x = n.range(6, 90), h = n.range(2, 16) * pose.splash;
-      const double r = n.range(1.1, 2.1);
-      p.setPen(ThinPen(s.dropEdge, 0.8));
-      p.setBrush(s.foam);
-      p.drawEllipse(QPointF(x, wy - 2 - h), r, r * 1.2);
-    }
-  }
+  splash();
   p.end();
   return style::HardEdges(img);
 }
