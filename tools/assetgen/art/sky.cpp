@@ -874,9 +874,9 @@ void DrawDuckWing(QPainter& p, const DuckStyle& s, const Light& light, QPointF s
   // Primaries darker; the blue speculum with white bars on the secondaries.
   Fill(p, SmoothPath(map({{L * 0.58, -9}, {L * 1.1, -6}, {L * 1.1, 14}, {L * 0.52, 14}}), true),
        near ? s.primaries : s.primaries.darker(125));
-  const QPainterPath spec = SmoothPath(map({{L * 0.12, 6.0}, {L * 0.5, 5.2}, {L * 0.52, 9.0}, {L * 0.12, 10.0}}), true);
-  Fill(p, spec, near ? s.speculum : s.speculum.darker(130));
-  Stroke(p, spec, ThinPen(s.tailWhite, 1.0));
+  const QPainterPath speculumPath = SmoothPath(map({{L * 0.12, 6.0}, {L * 0.5, 5.2}, {L * 0.52, 9.0}, {L * 0.12, 10.0}}), true);
+  Fill(p, speculumPath, near ? s.speculum : s.speculum.darker(130));
+  Stroke(p, speculumPath, ThinPen(s.tailWhite, 1.0));
   const QPen feather = ThinPen(WithAlpha(style::kOutline, 120), 0.6);
   for (int i = 0; i < 4; ++i) {
     const double x = L * (0.93 - 0.085 * i);
@@ -1019,9 +1019,9 @@ QImage DrawDuck(const DuckStyle& s, int frameNumber) {
     p.setClipPath(fold);
     Fill(p, fold, light.shaded(s.wing, fold.boundingRect(), 125, 125));
     Fill(p, SmoothPath(mapped({{30, 69}, {4, 70}, {4, 86}, {26, 86}, {24, 78}}), true), s.primaries);
-    const QPainterPath spec = SmoothPath(mapped({{42, 80.5}, {28, 78.5}, {26, 83.5}, {42, 86.5}}), true);
-    Fill(p, spec, s.speculum);
-    Stroke(p, spec, ThinPen(s.tailWhite, 1.0));
+    const QPainterPath speculumPath = SmoothPath(mapped({{42, 80.5}, {28, 78.5}, {26, 83.5}, {42, 86.5}}), true);
+    Fill(p, speculumPath, s.speculum);
+    Stroke(p, speculumPath, ThinPen(s.tailWhite, 1.0));
     const QPen feather = ThinPen(WithAlpha(style::kOutline, 120), 0.6);
     for (int i = 0; i < 3; ++i) {
       QPainterPath f(body.map(QPointF(52 - i * 8, 76)));
