@@ -34,7 +34,7 @@ struct GunshotParams {
   double crackLevel = 0.7, crackDecay = 0.0016;           // the supersonic snap
   double blastLevel = 1.3, blastDecay = 0.022;             // muzzle blast noise
   double blastTailLevel = 0.14, blastTailDecay = 0.09;     // the slower rumble of the blast
-  double blastCutoffFrom = 7000, blastCutoffTo = 450, blastSweep = 0.035;
+  double blastCutoffFrom = 7000, blastCutoffTo = 450, blastSweep = 0.018;  // the blast darkens fast
   double boomLevel = 0.55, boomFromHz = 170, boomToHz = 62, boomSweep = 0.018, boomDecay = 0.045;
   double drive = 1.4;                                      // soft saturation of the dry shot
   double echoDelay = 0.115, echoLevel = 0.16;              // the far shore answers
@@ -209,12 +209,12 @@ struct MusicParams {
   // Guitar strums in eighths: D a full down-stroke, u a light up-stroke.
   const char* strum = "..D...Du";
   int banjoFromBar = 6;       // banjo rolls join for the repeat
-  int harmonyFromBar = 10;    // a second accordion a third below in the answer
+  int harmonyFromBar = 10;    // a second accordion under the melody in the answer
   int harmonyToBar = 17;
   double ring = 2.3;          // the last chord rings this long
   double fadeOut = 1.3;
-  double leadLevel = 0.34, harmonyLevel = 0.15, bassLevel = 0.32, guitarLevel = 0.16,
-         banjoLevel = 0.11, kickLevel = 0.40, snareLevel = 0.20, hatLevel = 0.06, crashLevel = 0.05;
+  double leadLevel = 0.34, harmonyLevel = 0.18, bassLevel = 0.24, guitarLevel = 0.30,
+         banjoLevel = 0.20, kickLevel = 0.34, snareLevel = 0.20, hatLevel = 0.06, crashLevel = 0.05;
   double reverbLevel = 0.22;
   double peakDb = -2.0;
 };
@@ -485,16 +485,16 @@ void AddBubble(Track& out, double at, double level, double hz, double decay) {
   }
 }
 
-// Noise whose brightness is shaped by a moving low-pass; used for swishes and washes.
+// Noise through a low-pass that closes from cutFrom to cutTo with time constant `sweep`.
 void AddSweptNoise(Track& out, double at, double level, double attack, double decay, double cutFrom,
-                   double cutTo, double q, uint32_t seed) {
+                   double cutTo, double sweep, double q, uint32_t seed) {
   style::Noise noise(seed);
   Svf f;
   const int start = SampleCount(at), n = SampleCount(attack + decay * 7);
   for (int i = 0; i < n && start + i < int(out.size()); ++i) {
     const double t = double(i) / kRate;
     const double e = Envelope(t, attack, decay);
-    if (i % 16 == 0) f.set(cutTo + (cutFrom - cutTo) * std::exp(-t / (decay * 0.8)), q);
+    if (i % 16 == 0) f.set(cutTo + (cutFrom - cutTo) * std::exp(-t / sweep), q);
     f(White(noise));
     out[start + i] += level * e * f.lp;
   }
@@ -555,8 +555,9 @@ Sound Gunshot(const GunshotParams& p) {
     AddNoise(dry, at, p.crackLevel, 0.0002, p.crackDecay, Biquad::HighPass(1800), 11);
   }
   // Blast: noise that darkens quickly, with a slower rumbling remainder.
-  AddSweptNoise(dry, at, p.blastLevel, 0.0006, p.blastDecay, p.blastCutoffFrom, p.blastCutoffTo, 0.9, 12);
-  AddSweptNoise(dry, at, p.blastTailLevel, 0.004, p.blastTailDecay, 1800, 300, 0.8, 13);
+  AddSweptNoise(dry, at, p.blastLevel, 0.0006, p.blastDecay, p.blastCutoffFrom, p.blastCutoffTo, p.blastSweep, 0.9,
+                12);
+  AddSweptNoise(dry, at, p.blastTailLevel, 0.004, p.blastTailDecay, 1800, 300, 0.07, 0.8, 13);
   // Boom: the low punch of the charge.
   AddDrop(dry, at, p.boomLevel, p.boomFromHz, p.boomToHz, p.boomSweep, p.boomDecay, 0.001);
   for (double& v : dry) v = std::tanh(p.drive * v) / std::tanh(p.drive);
@@ -653,7 +654,8 @@ Sound BirdCry(const BirdCryParams& p) {
     const double body = std::min(1.0, t / 0.018) * std::pow(1 - t / len, 0.7);
     return body * (1 - p.raspDepth * 0.5 * (1 + std::sin(kTwoPi * p.raspHz * t)));
   };
-  Track cry = Voice(len, pitch, amp, [](double) { return 1.0; }, {p.formantHz * 0.55, p.formantHz, p.formantHz * 1.6}, {0.7, 1.0, 0.45},
+  const std::array<double, 3> formants = {{p.formantHz * 0.55, p.formantHz, p.formantHz * 1.6}};
+  Track cry = Voice(len, pitch, amp, [](double) { return 1.0; }, formants, {0.7, 1.0, 0.45},
                     p.formantQ, 0.8, 0.03, p.breath, 43);
   Add(out, SampleCount(p.cryAt), cry, p.cryLevel * 0.35);
   return ToSound(std::move(out), p.peakDb, 0.001, 0.03);
@@ -785,7 +787,9 @@ Sound DeerHit(const DeerHitParams& p) {
 
 // A bright mallet: a glockenspiel-like bar with its inharmonic overtones.
 void AddBell(Stereo& out, double at, double hz, double level, double decay, double place) {
-  static const std::array<Mode, 4> kBar = {{{1.0, 1.0, 1.0}, {2.76, 0.35, 0.35}, {5.40, 0.18, 0.15}, {8.93, 0.08, 0.07}}};
+  // Modes of a free bar: frequency ratio, level, decay relative to the fundamental.
+  static const std::array<Mode, 4> kBar = {
+      {{1.0, 1.0, 1.0}, {2.76, 0.35, 0.35}, {5.40, 0.18, 0.15}, {8.93, 0.08, 0.07}}};
   const int start = SampleCount(at);
   const Pan pan(place);
   for (const Mode& m : kBar) {
@@ -885,29 +889,35 @@ int ParsePitch(const std::string& name) {
   return 12 * (std::stoi(name.substr(i)) + 1) + pc;
 }
 
-// Parses "NOTE:BEATS" tokens, "r:BEATS" rests and "|" bar lines.
-std::vector<ScoreNote> ParseScore(const std::string& text, int beatsPerBar = 4) {
-  std::vector<ScoreNote> notes;
-  std::istringstream in(text);
-  std::string token;
-  double beat = 0, barStart = 0;
-  int bar = 1;
-  auto closeBar = [&] {
-    if (std::abs(beat - barStart - beatsPerBar) > 1e-6)
-      throw std::runtime_error("score bar " + std::to_string(bar) + " does not hold " + std::to_string(beatsPerBar) +
-                               " beats");
-    barStart = beat;
-    ++bar;
-  };
+// Splits a score line into words, bar lines ("|") being words of their own.
+std::vector<std::string> Words(const std::string& text) {
   std::string spaced;
   for (char c : text) spaced += c == '|' ? std::string(" | ") : std::string(1, c);
-  in.str(spaced);
-  while (in >> token) {
-    if (token == "|") { closeBar(); continue; }
-    const size_t colon = token.find(':');
-    if (colon == std::string::npos) throw std::runtime_error("score token without length: " + token);
-    const double len = std::stod(token.substr(colon + 1));
-    const std::string name = token.substr(0, colon);
+  std::istringstream in(spaced);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// Parses "NOTE:BEATS" notes, "r:BEATS" rests and "|" bar lines; every bar
+// that a bar line closes must hold exactly `beatsPerBar` beats.
+std::vector<ScoreNote> ParseScore(const std::string& text, int beatsPerBar = 4) {
+  std::vector<ScoreNote> notes;
+  double beat = 0, barStart = 0;
+  int bar = 1;
+  for (const std::string& word : Words(text)) {
+    if (word == "|") {
+      if (std::abs(beat - barStart - beatsPerBar) > 1e-6)
+        throw std::runtime_error("score bar " + std::to_string(bar) + " does not hold " +
+                                 std::to_string(beatsPerBar) + " beats");
+      barStart = beat;
+      ++bar;
+      continue;
+    }
+    const size_t colon = word.find(':');
+    if (colon == std::string::npos) throw std::runtime_error("score note without length: " + word);
+    const double len = std::stod(word.substr(colon + 1));
+    const std::string name = word.substr(0, colon);
     if (name != "r") notes.push_back({beat, len, ParsePitch(name)});
     beat += len;
   }
@@ -922,34 +932,31 @@ struct Chord {
 // "G | C | G D | Em | A7": chords split their bar evenly.
 std::vector<Chord> ParseChords(const std::string& text, int beatsPerBar = 4) {
   std::vector<Chord> chords;
-  std::string spaced;
-  for (char c : text) spaced += c == '|' ? std::string(" | ") : std::string(1, c);
-  std::istringstream in(spaced);
   std::vector<std::string> bar;
   double beat = 0;
-  auto flush = [&] {
+  auto closeBar = [&] {
     const double each = double(beatsPerBar) / double(std::max<size_t>(1, bar.size()));
-    for (const std::string& sym : bar) {
-      const int root = ParsePitch(sym.substr(0, sym.size() > 1 && (sym[1] == '#' || sym[1] == 'b') ? 2 : 1) + "0") % 12;
-      const std::string quality = sym.substr(sym.size() > 1 && (sym[1] == '#' || sym[1] == 'b') ? 2 : 1);
+    for (const std::string& symbol : bar) {
+      const size_t rootLength = symbol.size() > 1 && (symbol[1] == '#' || symbol[1] == 'b') ? 2 : 1;
+      const int root = ParsePitch(symbol.substr(0, rootLength) + "0") % 12;
+      const std::string quality = symbol.substr(rootLength);
       std::vector<int> steps = {0, 4, 7};
       if (quality == "m") steps = {0, 3, 7};
       else if (quality == "7") steps = {0, 4, 7, 10};
       else if (quality == "m7") steps = {0, 3, 7, 10};
-      else if (!quality.empty()) throw std::runtime_error("unknown chord " + sym);
+      else if (!quality.empty()) throw std::runtime_error("unknown chord " + symbol);
       Chord c{beat, each, {}};
-      for (int s : steps) c.pitchClasses.push_back((root + s) % 12);
+      for (int step : steps) c.pitchClasses.push_back((root + step) % 12);
       chords.push_back(c);
       beat += each;
     }
     bar.clear();
   };
-  std::string token;
-  while (in >> token) {
-    if (token == "|") flush();
-    else bar.push_back(token);
+  for (const std::string& word : Words(text)) {
+    if (word == "|") closeBar();
+    else bar.push_back(word);
   }
-  flush();
+  closeBar();
   return chords;
 }
 
@@ -963,6 +970,19 @@ int ThirdBelow(int pitch) {
       return pitch - ((pc - target + 12) % 12);
     }
   return pitch - 4;  // a note outside the key: a major third down
+}
+
+// The second voice under a melody note: the nearest tone of the chord at
+// least a minor third below it; a passing note outside the chord simply
+// moves in thirds.
+int HarmonyBelow(int pitch, const Chord& chord) {
+  auto inChord = [&](int m) {
+    return std::find(chord.pitchClasses.begin(), chord.pitchClasses.end(), m % 12) != chord.pitchClasses.end();
+  };
+  if (!inChord(pitch)) return ThirdBelow(pitch);
+  for (int m = pitch - 3; m > pitch - 12; --m)
+    if (inChord(m)) return m;
+  return ThirdBelow(pitch);
 }
 
 class Song {
@@ -1075,8 +1095,11 @@ void AddBass(Stereo& out, double t0, double t1, double hz, double level) {
     const double t = double(i) / kRate;
     double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.7);
     if (t > held) env *= std::max(0.0, 1 - (t - held) / 0.05);
-    const double v = std::sin(w * i) + 0.45 * std::exp(-t / 0.15) * std::sin(2 * w * i) +
-                     0.22 * std::exp(-t / 0.07) * std::sin(3 * w * i) + 0.08 * std::exp(-t / 0.03) * std::sin(5 * w * i);
+    // The upper harmonics, gone soon after the pluck, let small speakers hear the line.
+    const double v = std::sin(w * i) + 0.5 * std::exp(-t / 0.4) * std::sin(2 * w * i) +
+                     0.3 * std::exp(-t / 0.2) * std::sin(3 * w * i) +
+                     0.12 * std::exp(-t / 0.1) * std::sin(4 * w * i) +
+                     0.06 * std::exp(-t / 0.03) * std::sin(6 * w * i);
     out.add(start + i, level * env * v, centre);
   }
 }
@@ -1126,8 +1149,11 @@ Sound Music(const MusicParams& p) {
     const double accent = std::fmod(n.beat, 1.0) < 1e-6 ? 1.0 : 0.85;
     accordion.Play(out, send, t0, t1, Midi(n.pitch), p.leadLevel * accent, -0.15, 0.35);
     const int bar = static_cast<int>(n.beat / 4) + 1;
-    if (bar >= p.harmonyFromBar && bar <= p.harmonyToBar)
-      accordion.Play(out, send, t0, t1, Midi(ThirdBelow(n.pitch)), p.harmonyLevel * accent, 0.3, 0.35);
+    if (bar >= p.harmonyFromBar && bar <= p.harmonyToBar) {
+      const auto chord = std::find_if(chords.rbegin(), chords.rend(), [&](const Chord& c) { return c.beat <= n.beat; });
+      const int below = HarmonyBelow(n.pitch, *chord);
+      accordion.Play(out, send, t0, t1, Midi(below), p.harmonyLevel * accent, 0.3, 0.35);
+    }
   }
   for (const ScoreNote& n : bass) {
     const bool last = n.beat >= lastBeat;
@@ -1136,41 +1162,49 @@ Sound Music(const MusicParams& p) {
   }
 
   // Guitar strums on the off-beats and banjo rolls, both from the chord chart.
+  auto chordTones = [](const Chord& c, int low, int high) {
+    std::vector<int> tones;
+    for (int m = low; m <= high; ++m)
+      if (std::find(c.pitchClasses.begin(), c.pitchClasses.end(), m % 12) != c.pitchClasses.end()) tones.push_back(m);
+    return tones;
+  };
+  auto eighthOfBar = [](double beat) { return size_t(std::lround(std::fmod(beat, 4.0) * 2)) % 8; };
   const std::string strum = p.strum;
   uint32_t seed = 400;
   for (const Chord& c : chords) {
     const bool last = c.beat >= lastBeat;
-    std::vector<int> voicing;  // every chord tone from E3 to B4
-    for (int m = 52; m <= 71; ++m)
-      if (std::find(c.pitchClasses.begin(), c.pitchClasses.end(), m % 12) != c.pitchClasses.end()) voicing.push_back(m);
+    const std::vector<int> voicing = chordTones(c, 52, 71);  // E3 to B4, like open guitar chords
     for (int e = 0; e < int(std::lround(c.length * 2)); ++e) {
       const double beat = c.beat + e * 0.5;
-      const char stroke = last ? (e == 0 ? 'R' : '.') : strum[size_t(std::lround(std::fmod(beat, 4.0) * 2)) % strum.size()];
+      // The final chord is one slow strum left to ring.
+      const char stroke = last ? (e == 0 ? 'R' : '.') : strum[eighthOfBar(beat) % strum.size()];
       if (stroke == '.') continue;
       const bool up = stroke == 'u';
       const double decay = stroke == 'R' ? 2.4 : up ? 0.12 : 0.22;
       std::vector<int> strings = voicing;
-      if (up) { strings.erase(strings.begin(), strings.begin() + long(strings.size() / 2)); std::reverse(strings.begin(), strings.end()); }
+      if (up) {  // an up-stroke catches only the top strings, highest first
+        strings.erase(strings.begin(), strings.begin() + long(strings.size() / 2));
+        std::reverse(strings.begin(), strings.end());
+      }
       double t = song.Time(beat) + 0.004 * White(human);
       for (int m : strings) {
-        AddString(out, send, t, Midi(m), p.guitarLevel * (up ? 0.6 : 1.0) * (0.9 + 0.1 * human.next()), decay, 0.5,
-                  0.35, 0.3, seed++);
+        const double level = p.guitarLevel * (up ? 0.6 : 1.0) * (0.9 + 0.1 * human.next());
+        AddString(out, send, t, Midi(m), level, decay, 0.5, 0.35, 0.3, seed++);
         t += stroke == 'R' ? 0.03 : 0.009;
       }
     }
-    // Banjo: a forward roll over the chord, two octaves of its tones.
+    // Banjo: a forward roll over the chord's tones; at the end one run up the chord.
     const int bar = static_cast<int>(c.beat / 4) + 1;
     if (bar >= p.banjoFromBar) {
-      std::vector<int> tones;
-      for (int m = 62; m <= 79; ++m)
-        if (std::find(c.pitchClasses.begin(), c.pitchClasses.end(), m % 12) != c.pitchClasses.end()) tones.push_back(m);
-      static const std::array<int, 8> kRoll = {{0, 2, 4, 1, 3, 0, 4, 2}};
+      const std::vector<int> tones = chordTones(c, 62, 79);
+      static const std::array<size_t, 8> kRoll = {{0, 2, 4, 1, 3, 0, 4, 2}};
       const int steps = last ? 5 : int(std::lround(c.length * 2));
       for (int e = 0; e < steps; ++e) {
-        const size_t idx = last ? size_t(e) : size_t(kRoll[size_t(std::lround(std::fmod(c.beat + e * 0.5, 4.0) * 2)) % 8]);
-        const int m = tones[std::min(idx, tones.size() - 1)];
+        const size_t index = last ? size_t(e) : kRoll[eighthOfBar(c.beat + e * 0.5)];
+        const int m = tones[std::min(index, tones.size() - 1)];
         const double t = last ? song.Time(c.beat) + 0.07 * e : song.Time(c.beat + e * 0.5) + 0.003 * White(human);
-        AddString(out, send, t, Midi(m), p.banjoLevel * (e % 2 ? 0.8 : 1.0), last ? 1.2 : 0.35, 0.9, -0.4, 0.25, seed++);
+        AddString(out, send, t, Midi(m), p.banjoLevel * (e % 2 ? 0.8 : 1.0), last ? 1.2 : 0.35, 0.9, -0.4, 0.25,
+                  seed++);
       }
     }
   }
@@ -1180,7 +1214,8 @@ Sound Music(const MusicParams& p) {
   std::istringstream bars(p.drumBars);
   std::string name;
   for (int bar = 0; bars >> name; ++bar) {
-    const auto it = std::find_if(p.patterns.begin(), p.patterns.end(), [&](const auto& pat) { return name == pat.name; });
+    const auto it =
+        std::find_if(p.patterns.begin(), p.patterns.end(), [&](const auto& pattern) { return name == pattern.name; });
     if (it == p.patterns.end()) throw std::runtime_error("unknown drum pattern " + name);
     auto hits = [&](const char* line, const Track& sample, double level, double place, double sendLevel) {
       const Pan pan(place);
