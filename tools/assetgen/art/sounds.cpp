@@ -66,7 +66,7 @@ struct ReloadParams {
 };
 
 struct BirdCryParams {
-  double length = 0.62;
+  double length = 0.5;
   double thumpLevel = 0.55, thumpHz = 95, thumpDecay = 0.045;  // the shot striking the body
   double puffLevel = 0.30, puffDecay = 0.09;                   // a burst of feathers
   double cryAt = 0.03, cryLength = 0.36;
@@ -123,7 +123,7 @@ struct BoatHitParams {
 };
 
 struct QuackParams {
-  double length = 0.62;
+  double length = 0.54;
   struct One { double at, duration, pitch, level; };
   std::array<One, 2> quacks = {{{0.025, 0.20, 265, 1.0}, {0.285, 0.17, 235, 0.8}}};
   std::array<double, 3> formants = {{950, 1650, 2750}};  // nasal "aa"
@@ -135,7 +135,7 @@ struct QuackParams {
 };
 
 struct DeerHitParams {
-  double length = 0.62;
+  double length = 0.58;
   double thudLevel = 0.8, thudFromHz = 120, thudToHz = 58, thudDecay = 0.045;
   double slapLevel = 0.5;                                   // the hit on hide
   double bleatAt = 0.075, bleatLength = 0.42;
