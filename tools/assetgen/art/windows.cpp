@@ -40,7 +40,7 @@ struct ScrollStyle {
   double rollRadius = 13;
   double sideInset = 14;          // sheet edge from the picture edge
   double borderInset = 12;        // gilt border from the sheet edge
-  double mottle = 0.16;           // strength of the paper's blotches
+  double mottle = 0.12;           // strength of the paper's blotches
   uint32_t seed = 7;
 };
 
@@ -94,6 +94,9 @@ struct TrophyStyle {
   std::array<QColor, 5> confetti{QColor(236, 64, 60), QColor(60, 160, 236), QColor(90, 200, 80),
                                   QColor(250, 210, 50), QColor(200, 90, 220)};
   int confettiCount = 22;
+  // The cup's outline: (height, radius) pairs from the lip down to the stem.
+  std::array<QPointF, 9> profile{QPointF(16, 43), QPointF(20, 44), QPointF(32, 45), QPointF(46, 43), QPointF(60, 38),
+                                 QPointF(74, 29), QPointF(87, 18), QPointF(97, 9), QPointF(103, 6.5)};
   uint32_t seed = 31;
 };
 
@@ -144,7 +147,7 @@ struct CoinStyle {
 // The default member photos: a soft silhouette on a pale studio backdrop.
 struct SilhouetteStyle {
   QColor backTop{214, 228, 240}, backBottom{168, 190, 214};
-  QColor figure{86, 104, 132};
+  QColor figure{96, 114, 142};
   bool woman;
 };
 
@@ -463,7 +466,7 @@ QImage DrawScroll(const ScrollStyle& s, int w, int h) {
       const double t = tooth.at(x / 2.2, y / 1.4);
       const double side = std::min(x - left, right - x);
       const double burn = 1 - SmoothStep(0, 44 * k, side);
-      const QColor c = Mix(s.paper, s.scorched, burn * 0.85 + std::max(0.0, 0.5 - m) * 0.5);
+      const QColor c = Mix(s.paper, s.scorched, burn * 0.85 + std::max(0.0, 0.5 - m) * 0.3);
       line[x] = Scaled(c, 1 + s.mottle * (m - 0.5) * 2 + 0.05 * (t - 0.5));
     }
   }
@@ -878,11 +881,8 @@ QImage DrawRefresh(const RefreshStyle& s) {
 
 // ================================================================ trophy
 
-// The cup's radius at height y: a Catmull-Rom curve through a few (y, r) pairs.
-double CupRadius(double y) {
-  static const std::array<QPointF, 9> profile{QPointF(16, 43), QPointF(20, 44), QPointF(32, 45), QPointF(46, 43),
-                                               QPointF(60, 38), QPointF(74, 29), QPointF(87, 18), QPointF(97, 9),
-                                               QPointF(103, 6.5)};
+// The cup's radius at height y: a Catmull-Rom curve through the profile's (y, r) pairs.
+double CupRadius(const std::array<QPointF, 9>& profile, double y) {
   if (y <= profile.front().x()) return profile.front().y();
   if (y >= profile.back().x()) return profile.back().y();
   size_t i = 0;
@@ -894,7 +894,7 @@ double CupRadius(double y) {
 }
 
 std::vector<Frame> DrawTrophy(const TrophyStyle& s, int w, int h) {
-  const double cx = w / 2.0, rimY = 20, bowlEnd = 103;
+  const double cx = w / 2.0, rimY = s.profile[1].x(), bowlEnd = s.profile.back().x();
   Noise n(s.seed);
   struct Piece { double x, y, sway, phase, spin, flip; QColor colour; };
   std::vector<Piece> confetti;
@@ -907,12 +907,12 @@ std::vector<Frame> DrawTrophy(const TrophyStyle& s, int w, int h) {
   // The cup's silhouette, sampled from the profile.
   QPainterPath bowl;
   for (double y = rimY; y <= bowlEnd; y += 1) {
-    const QPointF pt(cx - CupRadius(y), y);
+    const QPointF pt(cx - CupRadius(s.profile, y), y);
     if (y == rimY) bowl.moveTo(pt); else bowl.lineTo(pt);
   }
-  for (double y = bowlEnd; y >= rimY; y -= 1) bowl.lineTo(cx + CupRadius(y), y);
+  for (double y = bowlEnd; y >= rimY; y -= 1) bowl.lineTo(cx + CupRadius(s.profile, y), y);
   bowl.closeSubpath();
-  bowl = bowl.united(Oval(QPointF(cx, rimY), CupRadius(rimY), 7));
+  bowl = bowl.united(Oval(QPointF(cx, rimY), CupRadius(s.profile, rimY), 7));
 
   std::vector<Frame> frames;
   for (int f = 0; f < s.frames; ++f) {
@@ -935,7 +935,7 @@ std::vector<Frame> DrawTrophy(const TrophyStyle& s, int w, int h) {
     // Handles behind the cup first, then the cup, then handles in front.
     const double phi = kPi / 2 + kPi * t;
     auto handle = [&](double az) {
-      const double r0 = CupRadius(32), r1 = CupRadius(72);
+      const double r0 = CupRadius(s.profile, 32), r1 = CupRadius(s.profile, 72);
       const QPointF a(r0 - 2, 32), b(r0 + 34, 18), c(r1 + 36, 54), d(r1 - 2, 72);
       QPainterPath path;
       for (int i = 0; i <= 24; ++i) {
@@ -987,7 +987,7 @@ std::vector<Frame> DrawTrophy(const TrophyStyle& s, int w, int h) {
       const double depth = std::cos(az);
       if (depth < 0.08) continue;
       const double y = 56;
-      const QPointF ec(cx + CupRadius(y) * std::sin(az), y);
+      const QPointF ec(cx + CupRadius(s.profile, y) * std::sin(az), y);
       QTransform tr;
       tr.translate(ec.x(), ec.y());
       tr.scale(depth, 1);
@@ -1007,13 +1007,13 @@ std::vector<Frame> DrawTrophy(const TrophyStyle& s, int w, int h) {
     p.fillRect(QRectF(cx - 34, rimY, 10, 80), streak);
     p.restore();
     // Lip and inside.
-    Inked(p, Oval(QPointF(cx, rimY), CupRadius(rimY), 7), RodShade(s.gold.lighter(112), rimY - 7, rimY + 7), 1.6);
+    Inked(p, Oval(QPointF(cx, rimY), CupRadius(s.profile, rimY), 7), RodShade(s.gold.lighter(112), rimY - 7, rimY + 7), 1.6);
     QLinearGradient inside(0, rimY - 5, 0, rimY + 5);
     inside.setColorAt(0, s.gold.darker(230));
     inside.setColorAt(1, s.gold.darker(140));
     p.setPen(Ink(0.9, s.gold.darker(200)));
     p.setBrush(inside);
-    p.drawEllipse(QPointF(cx, rimY + 0.6), CupRadius(rimY) - 4, 4.6);
+    p.drawEllipse(QPointF(cx, rimY + 0.6), CupRadius(s.profile, rimY) - 4, 4.6);
     for (double az : {phi, phi + kPi})
       if (std::cos(az) >= 0) handle(az);
 
@@ -1032,7 +1032,7 @@ std::vector<Frame> DrawTrophy(const TrophyStyle& s, int w, int h) {
     {
       const double a = kPi * 0.2 + 2 * kPi * t;
       if (std::sin(a) > 0.2) {
-        const QPointF gc(cx - CupRadius(rimY) * std::cos(a) * 0.9, rimY + 6 * std::sin(a));
+        const QPointF gc(cx - CupRadius(s.profile, rimY) * std::cos(a) * 0.9, rimY + 6 * std::sin(a));
         Inked(p, Sparkle(gc, 6 * std::sin(a)), QColor(255, 255, 236), 0.7, s.gold.darker(160));
       }
     }
@@ -1573,7 +1573,8 @@ QImage DrawTreasure(const CoinStyle& s, int size) {
   return style::CleanPng(img);
 }
 
-// A member without a photo: a soft silhouette against a studio backdrop.
+// A member without a photo: a soft two-tone figure (hair darker, face lighter)
+// against a studio backdrop.
 QImage DrawSilhouette(const SilhouetteStyle& s, int w, int h) {
   QImage img(w, h, QImage::Format_ARGB32);
   QPainter p(&img);
@@ -1583,52 +1584,60 @@ QImage DrawSilhouette(const SilhouetteStyle& s, int w, int h) {
   back.setColorAt(1, s.backBottom);
   p.fillRect(img.rect(), back);
   const double cx = w / 2.0;
-  QRadialGradient halo(QPointF(cx, h * 0.4), w * 0.6);
-  halo.setColorAt(0, QColor(255, 255, 255, 150));
+  QRadialGradient halo(QPointF(cx, h * 0.42), w * 0.62);
+  halo.setColorAt(0, QColor(255, 255, 255, 160));
   halo.setColorAt(1, QColor(255, 255, 255, 0));
   p.fillRect(img.rect(), halo);
 
-  QPainterPath figure;
-  if (!s.woman) {
-    figure = SmoothClosed({{cx - 94, h + 4.0}, {cx - 84, 196}, {cx - 46, 172}, {cx - 20, 162}, {cx - 18, 146},
-                           {cx - 36, 118}, {cx - 40, 84}, {cx - 30, 56}, {cx, 44}, {cx + 30, 56}, {cx + 40, 84},
-                           {cx + 36, 118}, {cx + 18, 146}, {cx + 20, 162}, {cx + 46, 172}, {cx + 84, 196},
-                           {cx + 94, h + 4.0}}, 0.8);
-  } else {
-    figure = SmoothClosed({{cx - 86, h + 4.0}, {cx - 76, 204}, {cx - 50, 184}, {cx - 52, 150}, {cx - 44, 92},
-                           {cx - 28, 58}, {cx, 48}, {cx + 28, 58}, {cx + 44, 92}, {cx + 52, 150}, {cx + 50, 184},
-                           {cx + 76, 204}, {cx + 86, h + 4.0}}, 0.8);
-  }
-  QLinearGradient body(cx - 60, 40, cx + 60, h);
-  body.setColorAt(0, s.figure.lighter(125));
-  body.setColorAt(1, s.figure.darker(120));
-  p.setPen(Qt::NoPen);
-  p.setBrush(body);
-  p.drawPath(figure);
-  // A soft rim light along the figure's edge.
+  const QColor skin = s.figure.lighter(145), hair = s.figure.darker(135);
+  auto fill = [&](const QPainterPath& path, const QColor& c) {
+    QLinearGradient g(cx - 70, 40, cx + 70, h);
+    g.setColorAt(0, c.lighter(112));
+    g.setColorAt(1, c.darker(112));
+    p.setPen(QPen(WithAlpha(s.figure.darker(160), 120), 1.4));
+    p.setBrush(g);
+    p.drawPath(path);
+  };
+  const double headY = s.woman ? 104 : 102, headRx = s.woman ? 35 : 38, headRy = s.woman ? 43 : 46;
   p.save();
-  p.setClipPath(figure);
-  p.setPen(QPen(QColor(255, 255, 255, 70), 7));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(figure.translated(3, 3));
-  p.restore();
-  // A collar line and, for the woman, the parting of her hair over the face.
-  p.setPen(QPen(WithAlpha(s.figure.darker(150), 160), 2.2, Qt::SolidLine, Qt::RoundCap));
-  p.setBrush(Qt::NoBrush);
-  if (!s.woman) {
-    QPainterPath collar(QPointF(cx - 22, 166));
-    collar.lineTo(cx, 196);
-    collar.lineTo(cx + 22, 166);
-    p.drawPath(collar);
-  } else {
-    QPainterPath face(QPointF(cx - 28, 150));
-    face.cubicTo(QPointF(cx - 36, 110), QPointF(cx - 30, 76), QPointF(cx + 4, 70));
-    face.cubicTo(QPointF(cx + 30, 76), QPointF(cx + 36, 110), QPointF(cx + 28, 150));
-    p.drawPath(face);
-    QPainterPath neck(QPointF(cx - 40, 196));
-    neck.quadTo(QPointF(cx, 224), QPointF(cx + 40, 196));
-    p.drawPath(neck);
+  p.translate(0, 8);  // the head sits a little lower than modelled
+  if (s.woman) {  // long hair falling behind the shoulders
+    fill(SmoothClosed({{cx, 52}, {cx + 44, 72}, {cx + 50, 120}, {cx + 52, 170}, {cx + 62, 200}, {cx + 30, 206},
+                       {cx, 196}, {cx - 30, 206}, {cx - 62, 200}, {cx - 52, 170}, {cx - 50, 120}, {cx - 44, 72}}, 0.8),
+         hair);
   }
+  const double nw = s.woman ? 13 : 17;
+  fill(RoundRect(QRectF(cx - nw, 130, 2 * nw, 50), nw * 0.8), skin.darker(110));
+  p.restore();
+  const double sh = s.woman ? 0.86 : 1.0;  // shoulder width
+  const QPainterPath torso = SmoothClosed({{cx - 96 * sh, h + 6.0}, {cx - 88 * sh, 214}, {cx - 54 * sh, 190},
+                                           {cx - 20, 180}, {cx + 20, 180}, {cx + 54 * sh, 190}, {cx + 88 * sh, 214},
+                                           {cx + 96 * sh, h + 6.0}}, 0.7);
+  fill(torso, s.figure);
+  if (s.woman) {  // a round neckline
+    QPainterPath neckline(QPointF(cx - 30, 182));
+    neckline.quadTo(QPointF(cx, 214), QPointF(cx + 30, 182));
+    neckline.closeSubpath();
+    fill(neckline, skin.darker(110));
+  } else {        // an open collar
+    fill(Polygon({{cx - 20, 181}, {cx, 206}, {cx + 20, 181}}), skin.darker(110));
+    p.setPen(QPen(WithAlpha(s.figure.darker(150), 160), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({{cx - 30, 184}, {cx - 20, 181}, {cx - 6, 212}}));
+    p.drawPolyline(QPolygonF({{cx + 30, 184}, {cx + 20, 181}, {cx + 6, 212}}));
+  }
+  p.save();
+  p.translate(0, 8);
+  for (double side : {-1.0, 1.0}) fill(Oval(QPointF(cx + side * (headRx - 1), headY + 6), 7, 10), skin.darker(104));
+  fill(Oval(QPointF(cx, headY), headRx, headRy), skin);
+  if (s.woman) {  // a side-swept fringe
+    fill(SmoothClosed({{cx - 37, 104}, {cx - 34, 74}, {cx - 10, 58}, {cx + 20, 60}, {cx + 38, 80}, {cx + 38, 110},
+                       {cx + 30, 88}, {cx + 8, 76}, {cx - 18, 86}}, 0.8), hair);
+  } else {        // short hair
+    fill(SmoothClosed({{cx - 39, 98}, {cx - 38, 70}, {cx - 16, 52}, {cx + 16, 52}, {cx + 38, 70}, {cx + 39, 98},
+                       {cx + 33, 80}, {cx + 10, 74}, {cx - 14, 76}, {cx - 33, 80}}, 0.8), hair);
+  }
+  p.restore();
   p.end();
   return img;
 }
@@ -1721,11 +1730,9 @@ QImage DrawRatingFrame(const RatingFrameStyle& s, int w, int h) {
   p.setPen(QPen(WithAlpha(style::kOutline, 200), 1.2));
   p.drawRoundedRect(inner, s.corner - s.thickness, s.corner - s.thickness);
   // Rivets in the corners.
-  const double m = s.thickness / 2 + 1.8 + s.corner * 0.3;
-  for (QPointF rc : {QPointF(m, m), QPointF(w - m, m), QPointF(m, h - m), QPointF(w - m, h - m)}) {
-    const QPointF c = rc + QPointF(rc.x() < w / 2 ? -s.corner * 0.02 : 0, 0);
-    Inked(p, Circle(c, 2.2), Ball(s.brass.lighter(110), c, 2.4, 170, 160), 0.7);
-  }
+  const double m = 1.8 + s.corner - (s.corner - s.thickness / 2) * std::sqrt(0.5);  // on the band, mid-corner
+  for (QPointF c : {QPointF(m, m), QPointF(w - m, m), QPointF(m, h - m), QPointF(w - m, h - m)})
+    Inked(p, Circle(c, 1.9), Ball(s.brass.lighter(110), c, 2.2, 170, 160), 0.6);
   p.end();
   return style::CleanPng(img);
 }
@@ -1749,8 +1756,12 @@ std::vector<Frame> DrawStateStar(const StateStarStyle& s, int w, int h, int coun
     const QPainterPath shape = tr.map(StarPath(QPointF(0, 0), R, inner));
     // Thickness: the star's rim seen as it turns.
     const double depth = 4 * std::sin(angle);
-    for (int i = 4; i >= 1; --i) Inked(p, shape.translated(depth * i / 4, 0), s.colour.darker(190), 1.2);
-    Inked(p, shape, s.colour, 1.4);
+    QPainterPath solid = shape;
+    for (int i = 1; i <= 6; ++i) solid = solid.united(shape.translated(depth * i / 6, 0));
+    Inked(p, solid, s.colour.darker(150), 1.4);
+    p.setPen(Ink(0.8, s.colour.darker(220)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape.translated(depth * 0.5, 0));
     // Ten facets, each shaded by which way it faces on screen.
     for (int i = 0; i < 10; ++i) {
       const double a0 = -kPi / 2 + kPi * (i / 2) * 2 / 5, a1 = a0 + (i % 2 ? 1 : -1) * kPi / 5;
