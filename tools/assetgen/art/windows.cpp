@@ -1388,10 +1388,10 @@ std::vector<Frame> DrawGlobe(const GlobeStyle& s, int w, int h) {
             const double shade = 0.38 + 0.72 * lambert;
             const double hx = lx, hy = ly, hz = lz + 1;  // half vector with the view
             const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const double spec = std::pow(std::max(0.0, (dx * hx + dy * hy + nz * hz) / hn), 60) * 0.5;
-            acc[0] += std::min(255.0, col.red() * shade + 255 * spec);
-            acc[1] += std::min(255.0, col.green() * shade + 255 * spec);
-            acc[2] += std::min(255.0, col.blue() * shade + 255 * spec);
+            const double shine = std::pow(std::max(0.0, (dx * hx + dy * hy + nz * hz) / hn), 60) * 0.5;
+            acc[0] += std::min(255.0, col.red() * shade + 255 * shine);
+            acc[1] += std::min(255.0, col.green() * shade + 255 * shine);
+            acc[2] += std::min(255.0, col.blue() * shade + 255 * shine);
             ++hits;
           }
         if (hits == 0) continue;
