@@ -98,6 +98,16 @@ QImage PlaceholderCursor(int& hotX, int& hotY) {
   return img;
 }
 
+bool HasRoutine(const ManifestEntry& e) {
+  const ArtTable& art = Art();
+  switch (e.kind) {
+    case AssetKind::Mp3:
+    case AssetKind::Wav: return FindRoutine(art.sounds, e) != nullptr;
+    case AssetKind::Cursor: return static_cast<bool>(art.cursor);
+    default: return FindRoutine(art.pictures, e) != nullptr;
+  }
+}
+
 QByteArray Generate(const ManifestEntry& e) {
   const ArtTable& art = Art();
   switch (e.kind) {

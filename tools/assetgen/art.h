@@ -45,6 +45,9 @@ std::vector<Frame> PlaceholderPicture(const ManifestEntry& e);
 Sound PlaceholderSound(const ManifestEntry& e);
 QImage PlaceholderCursor(int& hotX, int& hotY);
 
+// Whether an entry is drawn by a routine of its own (else it is a placeholder).
+bool HasRoutine(const ManifestEntry& e);
+
 // Produces the file bytes of one entry.
 QByteArray Generate(const ManifestEntry& e);
 

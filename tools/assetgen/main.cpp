@@ -182,7 +182,7 @@ int Scene(const QString& file) {
 }
 
 void Usage() {
-  std::fprintf(stderr, "usage: assetgen --out DIR | --scene FILE.png | --contact-sheet FILE.png [NAME-OR-STEM ...]\n");
+  std::fprintf(stderr, "usage: assetgen --out DIR | --placeholders | --scene FILE.png | --contact-sheet FILE.png [NAME-OR-STEM ...]\n");
 }
 
 }  // namespace
@@ -198,6 +198,14 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[1] == "--out") {
     rc = GenerateAll(args[2]);
     std::printf("assetgen: %zu resources in %.1f s\n", Manifest().size(), timer.elapsed() / 1000.0);
+  } else if (args.size() == 2 && args[1] == "--placeholders") {
+    // Entries still drawn as placeholders, one per line; none in a finished set.
+    rc = 0;
+    for (const ManifestEntry& e : Manifest())
+      if (!HasRoutine(e)) {
+        std::printf("%s\n", e.name.c_str());
+        rc = 1;
+      }
   } else if (args.size() == 3 && args[1] == "--scene") {
     rc = Scene(args[2]);
   } else if (args.size() >= 3 && args[1] == "--contact-sheet") {
