@@ -190,6 +190,28 @@ TEST(MoveSprites, StayOnTheRectangleInTheBandAndRunClockwise) {
   for (int i = 0; i < 4; ++i) EXPECT_GE(travelled[i], 2 * kPerimeter) << "sprite " << i + 1;
 }
 
+TEST(MoveSprites, EachSpriteStopsOnlyOnTheCornersItsEdgeOrderAllows) {
+  // The corners a sprite ends a tick on; at the others its edge order turns it
+  // within the tick that reaches them.
+  using Corner = std::pair<int, int>;
+  const Corner topLeft{117, 102}, topRight{782, 102}, bottomRight{782, 376}, bottomLeft{117, 376};
+  const std::array<std::set<Corner>, 4> expected = {{
+      {topLeft, bottomRight},
+      {topLeft, topRight},
+      {bottomRight, bottomLeft},
+      {bottomRight},
+  }};
+  std::array<std::set<Corner>, 4> stops;
+  IntroState state;
+  for (int tick = 0; tick < 2 * kPerimeter; ++tick) {
+    MoveSprites(state);
+    const auto at = Positions(state);
+    for (int i = 0; i < 4; ++i)
+      if (IsCorner(Along(at[i].x(), at[i].y()))) stops[i].insert({at[i].x(), at[i].y()});
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(stops[i], expected[i]) << "sprite " << i + 1;
+}
+
 TEST(DrawIntro0, DrawsTheStillScreen) {
   IntroState state;
   const QImage image = StillScreen(state);
@@ -305,6 +327,15 @@ TEST(DrawIntro1, AfterATurnEachLetterShowsThePreviousLettersColour) {
   for (int tick = 1; tick <= 11; ++tick) EXPECT_EQ(seen[tick], first) << tick;
   for (int tick = 12; tick <= 21; ++tick) EXPECT_EQ(seen[tick], second) << tick;
   EXPECT_EQ(seen[22], third);
+}
+
+TEST(DrawIntro1, DrawingTheLettersAgainChangesNoPixelUntilTheRingTurns) {
+  IntroState state;
+  QImage image = StillScreen(state);
+  DrawIntro1(image, state, "VELLORY");
+  const QImage once = image.copy(kInnerFrame);
+  for (int tick = 2; tick <= 11; ++tick) DrawIntro1(image, state, "VELLORY");
+  EXPECT_EQ(image.copy(kInnerFrame), once);
 }
 
 TEST(DrawIntro1, DrawsTheSpritesOnSilverSquaresAndLeavesNoTrail) {
