@@ -1,12 +1,13 @@
 // Entry point of Vellory.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPixmap>
 #include <cstdio>
 
+#include "app/form1.h"
 #include "club/appconfig.h"
+#include "platform/clock.h"
+#include "platform/random.h"
 #include "platform/fonts.h"
 #include "platform/resources.h"
 
@@ -28,11 +29,10 @@ int main(int argc, char** argv) {
 
   if (app.arguments().contains("--demo-controls")) return vellory::RunControlsDemo();
 
-  // The main window arrives with the game; until then show the menu backdrop.
-  QLabel window;
-  window.setWindowTitle("Vellory");
-  window.setFixedSize(960, 540);
-  window.setPixmap(QPixmap::fromImage(vellory::platform::LoadImageResource("BGMenu")));
-  window.show();
+  app.setApplicationName("Vellory");
+  vellory::platform::SystemClock clock;
+  vellory::platform::SystemRandom random;
+  vellory::TForm1 form(clock, random);
+  form.show();
   return app.exec();
 }

@@ -1,0 +1,466 @@
+#include "app/form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "app/mainstate.h"
+#include "controls/quzsuperbutton.h"
+#include "game/draw.h"
+#include "game/frame.h"
+#include "game/rules.h"
+#include "platform/clock.h"
+#include "platform/gifplayer.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/system.h"
+#include "shell/words.h"
+
+namespace vellory {
+
+MainState& Main() {
+  static MainState state;
+  return state;
+}
+
+// A picture control: shows its picture, reports clicks, shows a hint.
+class PictureControl : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QImage picture;
+  std::function<void()> onClick;
+  void SetPicture(const QImage& image) {
+    picture = image;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, picture);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && onClick) onClick();
+  }
+};
+
+// The game picture: shows the composed frame with score and clock; a mouse
+// press is a shot or a reload.
+class GamePicture : public QWidget {
+ public:
+  GamePicture(QWidget* parent, const SceneCompositor& compositor) : QWidget(parent), compositor_(compositor) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  std::function<void(Qt::MouseButton, int, int)> onMouseDown;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, compositor_.GamePicture());
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (onMouseDown) onMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+  }
+
+ private:
+  const SceneCompositor& compositor_;
+};
+
+namespace {
+
+constexpr const char* kEffects[] = {"MKill1", "MKill2", "MKill3", "MKill4", "MKill5", "MShut1", "MShut2", "MWin"};
+// The help page, one of two addresses picked at random.
+constexpr const char* kHelpPages[] = {"https://vellory.example.org/help", "https://vellory.example.org/help/faq"};
+constexpr const char* kVersion = "V 2.2";
+
+// The three shooter figures: picture, place, sound and the frame it plays on.
+struct Hunter {
+  const char* picture;
+  QRect place;
+  const char* sound;
+  int frame;
+};
+const Hunter kHunters[3] = {
+    {"GHunter3", {4, 129, 350, 350}, "MShut1", 4},
+    {"GHunter1", {360, 130, 240, 350}, "MShut2", 2},
+    {"GHunter2", {605, 130, 350, 350}, "MShut1", 4},
+};
+
+TQuzSuperButton* MenuButton(QWidget* parent, int x, int width) {
+  auto* b = new TQuzSuperButton(parent);
+  b->SetHeightSB(Q45);
+  b->setGeometry(x, 485, width, 45);
+  QFont font("Arial Narrow");
+  font.setPixelSize(19);
+  font.setBold(true);
+  b->setFont(font);
+  b->SetFontColor(Qt::yellow);
+  b->SetColorSB(QRed);
+  b->SetColorMouse(QColor(0, 255, 0));
+  b->SetLightFont(true);
+  b->SetLightRect(true);
+  b->SetKontur(true);
+  b->setCursor(Qt::PointingHandCursor);
+  b->hide();
+  return b;
+}
+
+QString ProductName() { return Text(wProductName); }
+
+}  // namespace
+
+TForm1::TForm1(platform::Clock& clock, platform::Random& random, QWidget* parent)
+    : QWidget(parent), clock_(clock), random_(random) {
+  setFixedSize(kSceneWidth, kSceneHeight);
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  FormCreate();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+QWidget* TForm1::GamePictureWidget() const { return Image1; }
+bool TForm1::IntroShown() const { return ImageZ && ImageZ->isVisible(); }
+
+void TForm1::FormCreate() {
+  MainState& m = Main();
+  // The idle handler: frames back to back while a game runs.
+  idle_.setInterval(0);
+  connect(&idle_, &QTimer::timeout, this, [this] { ApplicationIdle(); });
+  Timer1.setInterval(1000);
+  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  Timer3.setInterval(10);
+  connect(&Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
+
+  tempFolder_ = platform::TempFolder();
+  m.FrameTimeDisplay = false;
+  m.MenuBackground = QImage::fromData(platform::ResourceBytes("BGMenu"), "JPEG");
+  m.MenuShown = false;
+  compositor_ = std::make_unique<SceneCompositor>(assets_);
+  m.FirstPaint = true;
+  setWindowTitle(ProductName());
+
+  // Controls, created hidden as the window lays them out.
+  ImageZ = new PictureControl(this);
+  ImageZ->setGeometry(127, 114, 48, 48);
+  ImageZ->onClick = [this] { ImageZClick(); };
+  Image1 = new GamePicture(this, *compositor_);
+  Image1->setGeometry(882, 457, 80, 85);
+  Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
+  Image1->hide();
+  ImCaption = new PictureControl(this);
+  ImCaption->setGeometry(180, 0, 600, 100);
+  ImCaption->hide();
+  ImLost = new PictureControl(this);
+  ImLost->setGeometry(270, 100, 400, 30);
+  ImLost->hide();
+  auto icon = [this](int x, int y, std::function<void()> click) {
+    auto* c = new PictureControl(this);
+    c->setGeometry(x, y, 48, 48);
+    c->setCursor(Qt::PointingHandCursor);
+    c->onClick = std::move(click);
+    c->hide();
+    return c;
+  };
+  ImageAn = icon(12, 60, [this] {
+    if (Main().ApkLink.isEmpty()) {
+      QMessageBox::information(this, ProductName(),
+                               "\"" + ProductName() + "\" " + Text(wApkUnavailable));
+      return;
+    }
+    PlayClick();
+  });
+  ImageAc = icon(66, 60, [this] {
+    PlayClick();
+    if (OnClubWindow) OnClubWindow();
+    ShowClubLamp(Main().ClubState);
+  });
+  ImageGP = icon(120, 60, [this] {
+    PlayClick();
+    platform::OpenWebAddress(Main().StoreLink);
+  });
+  ImageHp = icon(792, 60, [this] {
+    PlayClick();
+    platform::OpenWebAddress(kHelpPages[random_.Next(2)]);
+  });
+  ImageWT = icon(846, 60, [this] {
+    PlayClick();
+    if (OnWorldTopTen) OnWorldTopTen();
+    else QMessageBox::information(this, ProductName(), Text(wTournamentUnavailable));
+  });
+  ImageSt = icon(900, 60, [this] {
+    PlayClick();
+    if (OnStatistics) OnStatistics();
+  });
+  for (int i = 0; i < 3; ++i) {
+    auto* h = new platform::GifPlayer(this);
+    h->setGeometry(kHunters[i].place);
+    h->hide();
+    connect(h, &platform::GifPlayer::frameChanged, this, [this, i](int frame) { HunterFrame(i, frame); });
+    hunters_[i] = h;
+  }
+  Button2 = MenuButton(this, 5, 170);
+  Button3 = MenuButton(this, 182, 170);
+  Button1 = MenuButton(this, 360, 240);
+  Button4 = MenuButton(this, 608, 170);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { PlayClick(); if (OnChampions) OnChampions(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { PlayClick(); if (OnOptions) OnOptions(); });
+  connect(Button4, &QPushButton::clicked, this, [this] { PlayClick(); if (OnAbout) OnAbout(); });
+
+  // Every sprite, decoded once.
+  assets_.LoadSprites();
+  m.LastResult = -1000;
+
+  if (!audio_.Open()) {
+    QMessageBox::warning(this, ProductName(), "Error initializing audio!");
+  }
+  for (const char* name : kEffects) audio_.RegisterEffect(name, platform::ResourceBytes(name));
+  audio_.RegisterClick("WClick", platform::ResourceBytes("WClick"));
+  m.RatedGame = false;
+}
+
+void TForm1::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  idle_.stop();
+  Timer1.stop();
+  Timer3.stop();
+  audio_.MusicPlayStop(false);
+  audio_.MusicClose();
+  Main().NoMenuPaint = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormDestroy();
+  event->accept();
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+  MainState& m = Main();
+  if (m.FirstPaint) FirstPaintWork();
+  if (m.MenuShown && !m.NoMenuPaint) {
+    QPainter p(this);
+    p.drawImage(0, 0, m.MenuBackground);
+  }
+}
+
+void TForm1::FirstPaintWork() {
+  MainState& m = Main();
+  m.FirstPaint = false;
+  ImageZ->setGeometry(0, 0, width(), height());
+  introImage_ = QImage(kSceneWidth, kSceneHeight, QImage::Format_ARGB32_Premultiplied);
+  DrawIntro0(introImage_, intro_, Text(wReleaseDate), Text(wAuthorCredit), kVersion);
+  ImageZ->SetPicture(introImage_);
+  Timer3.start();
+  ApplyLanguage();
+  m.ClubState = 1;  // the start-up login finds no server
+  audio_.MusicOpen(platform::ResourceBytes("MBGSound"), tempFolder_);
+}
+
+void TForm1::Timer3Timer() {
+  if (!ImageZ->isVisible()) {
+    Timer3.stop();  // nothing shows the intro any more
+    return;
+  }
+  DrawIntro1(introImage_, intro_, Text(wGameTitle));
+  ImageZ->SetPicture(introImage_);
+}
+
+void TForm1::ImageZClick() {
+  assets_.LoadBackgrounds();
+  compositor_->DrawBackground();
+  compositor_->Show();
+  ImageZ->hide();
+  ShowMenu(true);
+  Main().MenuShown = true;
+}
+
+void TForm1::PaintOverBackdrop(PictureControl* control, const QImage& picture, const QPoint& at) {
+  QImage canvas(control->size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&canvas);
+  p.drawImage(-control->x(), -control->y(), Main().MenuBackground);
+  p.drawImage(at, picture);
+  p.end();
+  control->SetPicture(canvas);
+}
+
+void TForm1::ApplyLanguage() {
+  PaintOverBackdrop(ImCaption, platform::LoadImageResource(Words().LanguageIndex != 1 ? "GCaptionEng" : "GCaptionRus"));
+  QApplication::setApplicationDisplayName(QString());
+  QApplication::setApplicationName(ProductName());
+  Button1->setText(Text(wNewGame));
+  Button2->setText(Text(wChampions));
+  Button3->setText(Text(wOptions));
+  Button4->setText(Text(wAbout));
+  setWindowTitle(ProductName());
+  ImageGP->setToolTip(ProductName() + Text(wOn) + "Google Play!");
+}
+
+void TForm1::ShowMenu(bool visible) {
+  MainState& m = Main();
+  if (visible) {
+    m.MenuShown = true;
+    m.Playing = false;
+    idle_.stop();
+    Image1->hide();
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, ImageWT, ImageAn, ImageGP,
+                                                    ImageSt, ImageHp, ImageAc, ImCaption})
+    w->setVisible(visible);
+  if (visible) {
+    ShowMenuIcons();
+    for (int i = 0; i < 3; ++i) hunters_[i]->LoadResource(kHunters[i].picture);
+  }
+  for (auto* h : hunters_) {
+    h->setVisible(visible);
+    if (visible) h->Start();
+    else h->Stop();
+  }
+  ImLost->setVisible(visible && m.LastResult != -1000);
+  DrawLastResult();
+  Timer1.start();
+  if (visible) RestoreCursor();
+  audio_.MusicPlayStop(false);
+  audio_.MusicClose();
+  audio_.MusicOpen(platform::ResourceBytes("MBGSound"), tempFolder_);
+  update();
+}
+
+void TForm1::DrawLastResult() {
+  QImage canvas(ImLost->size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&canvas);
+  p.drawImage(-ImLost->x(), -ImLost->y(), Main().MenuBackground);
+  QFont font("Arial");
+  font.setPixelSize(26);  // a 30-pixel character cell
+  font.setBold(true);
+  p.setFont(font);
+  DrawShadowText(Text(wLastResult) + " " + QString::number(Main().LastResult), 0, 400, 0, p, 0x4080FF, 'c');
+  p.end();
+  ImLost->SetPicture(canvas);
+}
+
+void TForm1::ShowMenuIcons() {
+  ImageHp->SetPicture(platform::LoadImageResource("GHelp48"));
+  PaintOverBackdrop(ImageHp, platform::LoadImageResource("GHelp48"));
+  ImageHp->setToolTip(Text(wHelp));
+  PaintOverBackdrop(ImageWT, platform::LoadImageResource("Earth48"));
+  ImageWT->setToolTip("World Top Ten");
+  PaintOverBackdrop(ImageAn, platform::LoadImageResource("Android"));
+  ImageAn->setToolTip(Text(wDownload) + " \"Vellory.apk\"");
+  PaintOverBackdrop(ImageGP, platform::LoadImageResource("GPlay48"));
+  ImageGP->setVisible(!Main().StoreLink.isEmpty());
+  ImageGP->setToolTip("\"" + ProductName() + "\"" + Text(wOn) + "Google Play");
+  PaintOverBackdrop(ImageSt, platform::LoadImageResource("GStat48"));
+  ImageSt->setToolTip(Text(wStatistics));
+  ShowClubLamp(Main().ClubState);
+}
+
+void TForm1::ShowClubLamp(int status) {
+  static const char* lamps[] = {"LampR24", "LampR24", "LampY24", "LampG24"};
+  QImage picture = platform::LoadImageResource("Account48").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&picture);
+    p.drawImage(24, 0, platform::LoadImageResource(lamps[std::clamp(status, 1, 3)]));
+  }
+  PaintOverBackdrop(ImageAc, picture);
+  ImageAc->setToolTip(status == 3 ? Text(wRatedGameArmed) : status == 2 ? Text(wLoggedIn) : Text(wNotLoggedIn));
+}
+
+void TForm1::HunterFrame(int index, int frame) {
+  if (frame == kHunters[index].frame) PlayEffect(kHunters[index].sound);
+}
+
+void TForm1::Timer1Timer() {
+  MainState& m = Main();
+  if (m.MenuShown) {
+    for (auto* h : hunters_)
+      if (!h->IsRunning() && random_.Next(10) == 0) h->Start();
+  }
+  if (m.Playing && ClockTick(game_)) EndGame();
+}
+
+void TForm1::Button1Click() {
+  MainState& m = Main();
+  PlayClick();
+  m.RatedGame = false;
+  if (OnClubWindow) OnClubWindow();  // the rated-game box can be ticked there
+  if (m.ClubState == 3) {
+    // The club server cannot be reached: the game runs unrated.
+    QMessageBox::information(this, ProductName(),
+                             Text(wCouldNotConnect) + "\n" + Text(wGameNotRated));
+    m.ClubState = 1;
+  }
+  ShowMenu(false);
+  Image1->setGeometry(0, 0, kSceneWidth, kSceneHeight);
+  Image1->show();
+  Image1->raise();
+  m.MenuShown = false;
+  ResetForNewGame(game_);
+  m.Playing = true;
+  Timer1.start();
+  InstallGameCursor();
+  assets_.LoadCartridge(m.CartridgeKind);
+  audio_.MusicPlayStop(true);
+  idle_.start();
+}
+
+void TForm1::ApplicationIdle() {
+  MainState& m = Main();
+  if (!m.Playing) {
+    idle_.stop();
+    return;
+  }
+  const int64_t t0 = clock_.Now().SinceMidnight();
+  RunFrame(game_, *compositor_, random_, [this](const char* n) { PlayEffect(n); }, m.CartridgeKind);
+  Image1->repaint();
+  if (game_.FrameSleep) clock_.Sleep(game_.FrameSleep);
+  const int64_t t1 = clock_.Now().SinceMidnight();
+  if (m.FrameTimeDisplay) setWindowTitle(QString::number(t1 - t0));
+  Calibrate(game_, static_cast<int32_t>(t1 - t0));
+}
+
+void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
+  if (!Main().Playing) return;
+  const MouseButton b = button == Qt::LeftButton    ? MouseButton::Left
+                        : button == Qt::RightButton ? MouseButton::Right
+                                                    : MouseButton::Other;
+  MouseDown(game_, b, x, y, [this](const char* n) { PlayEffect(n); });
+}
+
+void TForm1::EndGame() {
+  MainState& m = Main();
+  m.LastResult = game_.Score;
+  ShowMenu(true);
+  bool jinglePlayed = false;
+  const int kind = CartridgeReward(m.LastResult, m.CartridgeKind);
+  if (kind != m.CartridgeKind) {
+    m.CartridgeKind = static_cast<uint8_t>(kind);
+    if (OnCartridgeReward) OnCartridgeReward();
+    PlayEffect("MWin");
+    jinglePlayed = true;
+  }
+  (void)jinglePlayed;  // the champions entry plays it unless the reward did
+  m.RatedGame = false;
+  if (m.ClubState == 3) m.ClubState = 2;
+}
+
+void TForm1::InstallGameCursor() {
+  QFile file("Vellory.cur");
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = file.readAll();
+  const QImage image = QImage::fromData(bytes, "CUR");
+  if (image.isNull() || bytes.size() < 14) return;
+  // Qt does not read a cursor file's hot spot: it sits in bytes 10 to 13.
+  const int hotX = uchar(bytes[10]) | uchar(bytes[11]) << 8;
+  const int hotY = uchar(bytes[12]) | uchar(bytes[13]) << 8;
+  Image1->setCursor(QCursor(QPixmap::fromImage(image), hotX, hotY));
+}
+
+void TForm1::RestoreCursor() { Image1->unsetCursor(); }
+
+}  // namespace vellory
