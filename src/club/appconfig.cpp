@@ -27,6 +27,15 @@ bool ParseU16(const std::string& text, uint16_t& out) {
   return true;
 }
 
+// An enciphered text: non-empty, without blanks or control characters.
+bool ParseText(const std::string& text, std::string& out) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+  out = text;
+  return true;
+}
+
 }  // namespace
 
 const AppConfig& Config() { return MutableConfig(); }
@@ -39,12 +48,20 @@ AppConfig& MutableConfig() {
 bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error) {
   std::ifstream in(path);
   if (!in) return false;
-  struct Field { const char* name; uint16_t AppConfig::*member; };
+  struct Field {
+    const char* name;
+    uint16_t AppConfig::*number = nullptr;
+    std::string AppConfig::*text = nullptr;
+  };
   static const Field fields[] = {
       {"ClubKey", &AppConfig::ClubKey},
       {"SettingsKey", &AppConfig::SettingsKey},
       {"CipherM", &AppConfig::CipherM},
       {"CipherA", &AppConfig::CipherA},
+      {"WorldTopTenAddress", nullptr, &AppConfig::WorldTopTenAddress},
+      {"StatisticsAddress", nullptr, &AppConfig::StatisticsAddress},
+      {"PathsFileAddress", nullptr, &AppConfig::PathsFileAddress},
+      {"ClubAddress", nullptr, &AppConfig::ClubAddress},
   };
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -58,7 +75,8 @@ bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error)
       if (name == f.name) field = &f;
     std::string problem;
     if (!field) problem = "unknown setting \"" + name + "\"";
-    else if (!ParseU16(value, cfg.*(field->member))) problem = "bad value for " + name;
+    else if (field->number ? !ParseU16(value, cfg.*(field->number)) : !ParseText(value, cfg.*(field->text)))
+      problem = "bad value for " + name;
     if (!problem.empty() && error) *error += path + ":" + std::to_string(number) + ": " + problem + "\n";
   }
   return true;

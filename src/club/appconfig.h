@@ -1,6 +1,7 @@
-// Settings that are not the player's: cipher keys and constants (later also
-// server addresses and the upload login). Compiled-in defaults, overridable by
-// the configuration file "vellory.conf" beside the executable.
+// Settings that are not the player's: cipher keys and constants and the
+// built-in server addresses (later also the upload login). Compiled-in
+// defaults, overridable by the configuration file "vellory.conf" beside the
+// executable.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +17,27 @@ struct AppConfig {
   // The stored-text cipher's keystream multiplier and addend.
   uint16_t CipherM = 40503;
   uint16_t CipherA = 13849;
+
+  // Built-in club server addresses, held enciphered and deciphered just before
+  // use. The defaults point at the reference club server on this machine,
+  // http://127.0.0.1:8765/ followed by "wtt", "stat", "paths" and "club".
+  // The World Top Ten requests (settings key).
+  std::string WorldTopTenAddress = "giykzC9Xp+A4ALAGyNYXOhjA/GQ3thyW3C";
+  // The statistics requests (settings key).
+  std::string StatisticsAddress = "giykzC9Xp+A4ALAGyNYXOhjA/GQ3txy0N3O";
+  // The server paths file, which can move the addresses (settings key).
+  std::string PathsFileAddress = "giykzC9Xp+A4ALAGyNYXOhjA/GQ3t9y4rsWs";
+  // Every club account request (club key).
+  std::string ClubAddress = "aEbLEPN2lRU6iAhIRDQwv3cYqbUUq2VE1ZM";
 };
 
 // The configuration in force. Tests may change it through MutableConfig().
 const AppConfig& Config();
 AppConfig& MutableConfig();
 
-// Reads "name = value" lines ("#" starts a comment) into cfg. Unknown names
-// and bad values are reported in *error (one line each) and leave the value as
+// Reads "name = value" lines ("#" starts a comment) into cfg: numbers for the
+// keys and constants (decimal or 0x...), enciphered texts for the addresses
+// (non-empty, no blank inside). Unknown names and bad values are reported in *error (one line each) and leave the value as
 // it was. Returns false when the file cannot be read; a missing file is not an
 // error for the caller that only wants the defaults.
 bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error);

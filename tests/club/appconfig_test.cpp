@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "club/appconfig.h"
+#include "club/cipher.h"
 
 using vellory::AppConfig;
 
@@ -47,4 +48,47 @@ TEST(AppConfig, MissingFileIsNotRead) {
   std::string error;
   EXPECT_FALSE(vellory::LoadConfigFile("/nonexistent/vellory.conf", cfg, &error));
   EXPECT_EQ(cfg.ClubKey, AppConfig{}.ClubKey);
+}
+
+TEST(AppConfig, BuiltInAddressesPointAtTheReferenceServer) {
+  const AppConfig cfg;
+  struct Case {
+    const std::string& enciphered;
+    uint16_t key;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {cfg.WorldTopTenAddress, cfg.SettingsKey, "http://127.0.0.1:8765/wtt"},
+      {cfg.StatisticsAddress, cfg.SettingsKey, "http://127.0.0.1:8765/stat"},
+      {cfg.PathsFileAddress, cfg.SettingsKey, "http://127.0.0.1:8765/paths"},
+      {cfg.ClubAddress, cfg.ClubKey, "http://127.0.0.1:8765/club"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vellory::DecodeText(c.enciphered, c.key, cfg.CipherM, cfg.CipherA), c.plain);
+    // Held enciphered only: the plain address is nowhere in the program's text.
+    EXPECT_EQ(c.enciphered.find("127.0.0.1"), std::string::npos) << c.plain;
+  }
+}
+
+TEST(AppConfig, AddressesAreTexts) {
+  QTemporaryDir dir;
+  AppConfig cfg;
+  std::string error;
+  ASSERT_TRUE(vellory::LoadConfigFile(
+      WriteFile(dir, "WorldTopTenAddress = abc+/09\nStatisticsAddress=XYZ  # comment\nPathsFileAddress = p\n"
+                     "ClubAddress = c1\n"),
+      cfg, &error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(cfg.WorldTopTenAddress, "abc+/09");
+  EXPECT_EQ(cfg.StatisticsAddress, "XYZ");
+  EXPECT_EQ(cfg.PathsFileAddress, "p");
+  EXPECT_EQ(cfg.ClubAddress, "c1");
+
+  for (const char* line : {"ClubAddress =", "ClubAddress = two words", "ClubAddress"}) {
+    AppConfig kept;
+    std::string problem;
+    ASSERT_TRUE(vellory::LoadConfigFile(WriteFile(dir, line), kept, &problem));
+    EXPECT_EQ(kept.ClubAddress, AppConfig{}.ClubAddress) << line;
+    EXPECT_NE(problem.find(":1: bad value for ClubAddress"), std::string::npos) << line;
+  }
 }

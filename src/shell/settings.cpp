@@ -1,0 +1,234 @@
+#include "shell/settings.h"
+
+#include <QFile>
+
+#include <vector>
+
+#include "club/appconfig.h"
+#include "club/cipher.h"
+#include "club/countries.h"
+#include "platform/codepage.h"
+#include "platform/http.h"
+#include "platform/system.h"
+#include "shell/words.h"
+
+namespace vellory {
+namespace {
+
+// Marker lines, written before each value and ignored on reading.
+constexpr const char* kMarkers[kSettingsLines / 2] = {
+    "<# Any>",
+    "<# Player>",
+    "<# Server: Path>",
+    "<# Server: Nick>",
+    "<# Server: Country>",
+    "<# Server: City>",
+    "<# Server: Sex>",
+    "<# Server: Stat>",
+};
+
+QString Decipher(const std::string& enciphered) {
+  return platform::FromCp1251(DecodeText(enciphered, Config().SettingsKey));
+}
+
+// The lines of the file, or nothing when it cannot be opened (two attempts).
+// Lines end at LF, an optional CR before it belonging to the line end; a last
+// line without a line end still counts.
+std::optional<std::vector<std::string>> ReadLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) && !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  std::vector<std::string> lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    qsizetype end = bytes.indexOf('\n', start);
+    const qsizetype next = end < 0 ? bytes.size() : end + 1;
+    if (end < 0) end = bytes.size();
+    qsizetype stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.emplace_back(bytes.constData() + start, static_cast<size_t>(stop - start));
+    start = next;
+  }
+  return lines;
+}
+
+// Applies lines 2 to 16 in the file's order, stopping at the first that breaks
+// its rule. Returns true when all of them were applied.
+bool ApplyLines(const std::vector<std::string>& lines) {
+  SettingsState& s = Settings();
+  // line(n) is line n of the file, counted from 1.
+  auto line = [&lines](int n) -> const std::string& { return lines[static_cast<size_t>(n - 1)]; };
+
+  const std::string& flags = line(2);
+  if (flags.size() < 3) return false;
+  auto at = [&flags](size_t i) { return i < flags.size() ? flags[i] : '\0'; };
+  Words().LanguageIndex = at(0) == '1' ? 1 : 0;
+  s.UniqueStart = at(1) == 'R';
+  s.Liked = at(2) == 'L';
+  if (at(3) >= '2' && at(3) <= '4') s.CartridgeKind = static_cast<uint8_t>(at(3) - '0');
+  s.FrameTimeDisplay = at(4) == '1';
+
+  s.PlayerName = platform::FromCp1251(line(4));
+
+  if (line(6).empty()) return false;
+  s.WorldTopTenPath = line(6);
+  s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
+
+  if (line(8).empty()) return false;
+  s.Nick = line(8).substr(0, kNickLength);
+
+  // A malformed code stops the reading; a well-formed one that names no
+  // country is skipped.
+  if (line(10).size() != 5) return false;
+  if (IsValidCountryCode(line(10))) s.CountryCode = line(10);
+
+  if (line(12).empty()) return false;
+  s.City = line(12).substr(0, kCityLength);
+
+  if (line(14).empty()) return false;
+  // Only "M" and "W" exist; anything else is taken as "M".
+  s.Sex = std::string(1, line(14).front() == 'W' ? 'W' : 'M');
+
+  if (line(16).empty()) return false;
+  s.StatPath = line(16);
+  s.StatPathPlain = Decipher(s.StatPath);
+  return true;
+}
+
+// Keeps a value on its own line of the file.
+std::string OneLine(const std::string& value) { return value.substr(0, value.find_first_of("\r\n")); }
+
+}  // namespace
+
+SettingsState DefaultSettings() {
+  SettingsState s;
+  s.WorldTopTenPath = Config().WorldTopTenAddress;
+  s.StatPath = Config().StatisticsAddress;
+  return s;
+}
+
+SettingsState& Settings() {
+  static SettingsState settings = DefaultSettings();
+  return settings;
+}
+
+PathsFetch DefaultPathsFetch() {
+  return [] { return platform::HttpGet(Decipher(Config().PathsFileAddress).toStdString()); };
+}
+
+bool ReadSettingsFile(const QString& path, const PathsFetch& fetch) {
+  Settings() = DefaultSettings();
+  Words().LanguageIndex = 0;
+  const auto lines = ReadLines(path);
+  // A short file applies nothing, not even the flags.
+  const bool complete = lines && lines->size() >= static_cast<size_t>(kSettingsLines) && ApplyLines(*lines);
+  if (complete) {
+    ApplyServerPaths(fetch);
+  } else {
+    SettingsState& s = Settings();
+    s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
+    s.StatPathPlain = Decipher(s.StatPath);
+    s.ClubPath = Config().ClubAddress;
+  }
+  return complete;
+}
+
+std::string SettingsFlagsLine(uint8_t languageIndex, bool uniqueStart, bool liked, int cartridgeKind) {
+  std::string flags = "0####";
+  if (languageIndex == 1) flags[0] = '1';
+  if (uniqueStart) flags[1] = 'R';
+  if (liked) flags[2] = 'L';
+  flags[3] = std::to_string(cartridgeKind).front();
+  return flags;
+}
+
+QByteArray SettingsFileBytes() {
+  const SettingsState& s = Settings();
+  const std::string values[kSettingsLines / 2] = {
+      SettingsFlagsLine(Words().LanguageIndex, s.UniqueStart, s.Liked, s.CartridgeKind),
+      platform::ToCp1251(s.PlayerName),
+      s.WorldTopTenPath,
+      s.Nick,
+      s.CountryCode,
+      s.City,
+      s.Sex,
+      s.StatPath,
+  };
+  QByteArray bytes;
+  for (int i = 0; i < kSettingsLines / 2; ++i) {
+    bytes += kMarkers[i];
+    bytes += "\r\n";
+    bytes += OneLine(values[i]);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+bool WriteSettingsFile(const QString& path) { return platform::WriteFileAtomic(path, SettingsFileBytes()); }
+
+SettingsState ShippedSettings() {
+  SettingsState s = DefaultSettings();
+  s.UniqueStart = false;
+  s.Liked = false;
+  return s;
+}
+
+QString PathsFileText(const QByteArray& body) {
+  QString text = QString::fromUtf8(body);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+std::optional<QString> PathsEntry(const QString& text, const QString& key) {
+  const qsizetype at = text.indexOf(key);
+  if (at < 0) return std::nullopt;
+  const qsizetype start = at + key.size() + 1;  // past the separator
+  if (start >= text.size()) return QString();
+  const qsizetype end = text.indexOf(QLatin1Char('#'), start);
+  return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+WorldTopTenAnswer QueryWorldTopTen(const std::optional<QString>& text) {
+  if (!text) return {};
+  if (text->contains(QLatin1String("WTGamesPause"))) return {WorldTopTenAnswer::Pause, {}};
+  const auto value = PathsEntry(*text, QStringLiteral("WTGamesPatt"));
+  if (!value || value->isEmpty()) return {};
+  return {WorldTopTenAnswer::NewAddress, *value};
+}
+
+QString QueryStatPath(const std::optional<QString>& text) {
+  return text ? PathsEntry(*text, QStringLiteral("StatPath")).value_or(QString()) : QString();
+}
+
+QString QueryAccPath(const std::optional<QString>& text) {
+  return text ? PathsEntry(*text, QStringLiteral("AccPath")).value_or(QString()) : QString();
+}
+
+void ApplyServerPaths(const PathsFetch& fetch) {
+  auto fetchText = [&fetch]() -> std::optional<QString> {
+    const auto body = fetch ? fetch() : std::nullopt;
+    if (!body) return std::nullopt;
+    return PathsFileText(*body);
+  };
+  SettingsState& s = Settings();
+
+  const WorldTopTenAnswer tournament = QueryWorldTopTen(fetchText());
+  s.WorldTopTenAvailable = tournament.kind != WorldTopTenAnswer::Pause;
+  if (tournament.kind == WorldTopTenAnswer::NewAddress) {
+    s.WorldTopTenPath = platform::ToCp1251(tournament.address);
+    s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
+  }
+
+  const QString stat = QueryStatPath(fetchText());
+  if (!stat.isEmpty()) {
+    s.StatPath = platform::ToCp1251(stat);
+    s.StatPathPlain = Decipher(s.StatPath);
+  }
+
+  s.ClubPath = Config().ClubAddress;
+  const QString account = QueryAccPath(fetchText());
+  if (!account.isEmpty()) s.ClubPath = platform::ToCp1251(account);
+}
+
+}  // namespace vellory

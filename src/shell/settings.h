@@ -1,0 +1,142 @@
+// The settings file "Vellory.ini" beside the executable and the server paths
+// file fetched from the club server after a complete read. Pure logic and file
+// access: no widgets.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vellory {
+
+inline constexpr char kSettingsFileName[] = "Vellory.ini";
+// Sixteen lines: eight markers, each followed by its value.
+inline constexpr int kSettingsLines = 16;
+
+// Longest stored forms of the tournament identity; longer input is cut.
+inline constexpr std::size_t kNickLength = 12;
+inline constexpr std::size_t kCountryCodeLength = 15;
+inline constexpr std::size_t kCityLength = 10;
+
+// Program-wide settings. The language lives in Words().LanguageIndex (the
+// reader sets it there). CartridgeKind is the main window's program-wide
+// cartridge kind: the main window and the game read and change it here, so
+// that the settings file keeps it.
+//
+// Single-byte texts (nick, country code, city, sex, enciphered addresses) hold
+// code page 1251 bytes, as in the file; the player name and the plain
+// addresses are Unicode. Plain addresses are ready for requests.
+struct SettingsState {
+  // Set: the start-up statistics report a plain start; clear: a unique start.
+  bool UniqueStart = true;
+  // Set once "I like this game!" has been sent successfully.
+  bool Liked = true;
+  // 1 Ordinary, 2 Teflon, 3 Penetrating, 4 Super cartridges.
+  uint8_t CartridgeKind = 1;
+  // The frame loop shows each frame's duration in the caption. Only the file
+  // sets it, and it is never written as set: it lasts one run.
+  bool FrameTimeDisplay = false;
+  // The name last entered for the champions table.
+  QString PlayerName;
+  // World Top Ten address: enciphered with the settings key, and plain.
+  std::string WorldTopTenPath;
+  QString WorldTopTenPathPlain;
+  // The player's identity in the World Top Ten tournament.
+  std::string Nick = "Incognito";
+  std::string CountryCode = "1-001";
+  std::string City = "Moscow";
+  std::string Sex = "M";
+  // Statistics address: enciphered with the settings key, and plain.
+  std::string StatPath;
+  QString StatPathPlain;
+  // Club account address, enciphered with the club key; each club request
+  // deciphers it. Never written to any file.
+  std::string ClubPath;
+  // The menu's World Top Ten icon opens the tournament when set.
+  bool WorldTopTenAvailable = false;
+};
+
+// The values before reading: the defaults above with the built-in enciphered
+// World Top Ten and statistics addresses of Config().
+SettingsState DefaultSettings();
+
+// The settings in force. Starts as DefaultSettings(); tests reset it with
+// Settings() = DefaultSettings().
+SettingsState& Settings();
+
+// One fetch of the server paths file: its body, or nothing when it failed.
+using PathsFetch = std::function<std::optional<QByteArray>()>;
+
+// The fetch of the built-in server paths address (Config().PathsFileAddress,
+// settings key) over HTTP.
+PathsFetch DefaultPathsFetch();
+
+// Reads the settings file at `path` into Settings() and Words().LanguageIndex.
+// Everything starts from DefaultSettings() and language 0; reading stops at
+// the first line that breaks the format's rules, and every setting not yet
+// taken from the file keeps its value before reading. After a complete read
+// (all sixteen lines) the server paths file is queried three times through
+// `fetch`. After an incomplete one (or none) the plain addresses are made from
+// the enciphered ones in force and the club account address from its built-in
+// default, so the club is still reachable. Returns true for a complete read.
+bool ReadSettingsFile(const QString& path, const PathsFetch& fetch = DefaultPathsFetch());
+
+// The whole file for the current settings and language: sixteen lines in code
+// page 1251, each ended by CR LF. A value holding a line break is cut there,
+// so it cannot push the following lines out of place.
+QByteArray SettingsFileBytes();
+
+// Rewrites the file at `path` with SettingsFileBytes(), atomically: a failure
+// or crash leaves the old file whole. Returns false when it could not be
+// written (callers ignore this: a failed write is silent).
+bool WriteSettingsFile(const QString& path);
+
+// The flags line: "0####" with character 1 "1" for Russian, 2 "R" for the
+// unique-start flag, 3 "L" for the liked flag, 4 the first digit of the
+// cartridge kind; character 5 stays "#".
+std::string SettingsFlagsLine(uint8_t languageIndex, bool uniqueStart, bool liked, int cartridgeKind);
+
+// The settings for the file shipped with a new installation: the values
+// before reading, but with the unique-start and liked flags clear, so that the
+// first start counts as a unique start and the player may send a like.
+SettingsState ShippedSettings();
+
+// ---- The server paths file ----
+
+// The body as text: UTF-8 with every CR LF and lone CR made a line feed.
+QString PathsFileText(const QByteArray& body);
+
+// The value of an entry: the first occurrence of `key` anywhere in the text,
+// exactly one separator character of any kind, then the value up to the next
+// "#" (not included) or the end of the text. Nothing when the key is absent.
+std::optional<QString> PathsEntry(const QString& text, const QString& key);
+
+// The World Top Ten answer of a fetched text (nothing: the fetch failed).
+struct WorldTopTenAnswer {
+  enum Kind { Old, Pause, NewAddress };
+  Kind kind = Old;
+  QString address;  // NewAddress only: enciphered with the settings key
+  bool operator==(const WorldTopTenAnswer&) const = default;
+};
+// "WTGamesPause" anywhere pauses the tournament; otherwise a non-empty
+// "WTGamesPatt" value is the new address; anything else keeps the old one.
+// (An empty value also keeps it: stored, it would end the next reading of
+// the settings file at line 6.)
+WorldTopTenAnswer QueryWorldTopTen(const std::optional<QString>& text);
+// The "StatPath" value, or empty when the fetch failed or the key is absent.
+QString QueryStatPath(const std::optional<QString>& text);
+// The "AccPath" value, or empty when the fetch failed or the key is absent.
+QString QueryAccPath(const std::optional<QString>& text);
+
+// Runs the three queries in order, each with its own fetch, and applies the
+// answers to Settings(): the World Top Ten answer sets or clears
+// WorldTopTenAvailable and may replace its address; a non-empty statistics
+// answer replaces the statistics address; the club account address becomes
+// its built-in default, replaced by a non-empty account answer.
+void ApplyServerPaths(const PathsFetch& fetch);
+
+}  // namespace vellory
