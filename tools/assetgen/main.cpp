@@ -57,6 +57,13 @@ int GenerateAll(const QString& outDir) {
   for (auto& t : threads) t.join();
   if (failed) return 1;
 
+  // Files of resources that left the manifest (or were renamed) go too, so
+  // the folder holds exactly the current set.
+  QStringList current{"assets.qrc", "assets.stamp", "assets.rcc"};
+  for (const ManifestEntry& e : manifest) current << QString::fromStdString(FileNameOf(e));
+  for (const QString& name : QDir(outDir).entryList({"*.png", "*.gif", "*.jpg", "*.mp3", "*.wav", "*.cur"}, QDir::Files))
+    if (!current.contains(name)) QFile::remove(outDir + "/" + name);
+
   QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/assets\">\n";
   for (const ManifestEntry& e : manifest)
     if (IsEmbedded(e)) qrc += "  <file>" + QByteArray::fromStdString(FileNameOf(e)) + "</file>\n";
