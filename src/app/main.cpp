@@ -12,6 +12,7 @@
 
 namespace vellory {
 int RunControlsDemo();
+int RunWindowsDemo();
 }
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   if (!problems.empty()) std::fputs(problems.c_str(), stderr);
 
   if (app.arguments().contains("--demo-controls")) return vellory::RunControlsDemo();
+  if (app.arguments().contains("--demo-windows")) return vellory::RunWindowsDemo();
 
   // The main window arrives with the game; until then show the menu backdrop.
   QLabel window;
