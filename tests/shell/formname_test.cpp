@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "controls/quzlabel.h"
@@ -118,13 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"EscapeStillTakesTheText", Close::Escape, "Eve", "Eve", 0}),
     [](const testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
 
-// Enter in the box is swallowed: the button, though the default of the
-// window, must not also see it (it would play the click).
-TEST_F(FormNameTest, EnterDoesNotReachTheButton) {
+// Enter in the box closes the window and goes no further: neither the box
+// nor the window's default button acts on it.
+TEST_F(FormNameTest, EnterIsSwallowed) {
   Show("Bob");
   form.Button1->setDefault(true);
-  form.Edit1->setFocus();
+  QSignalSpy returnPressed(form.Edit1, &QLineEdit::returnPressed);
   QTest::keyClick(form.Edit1, Qt::Key_Return);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(returnPressed.count(), 0);
   EXPECT_EQ(clicks, 0);
 }
 
