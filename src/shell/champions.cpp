@@ -180,8 +180,8 @@ QString ChampionsDialogText(ChampionsStatus status, const QString& fileName) {
   return {};
 }
 
-std::array<ChampionRow, kChampionsEntries> ReadChampionRows(const QString& path) {
-  std::array<ChampionRow, kChampionsEntries> rows;
+std::array<ChampionLineText, kChampionsEntries> ReadChampionRows(const QString& path) {
+  std::array<ChampionLineText, kChampionsEntries> rows;
   const auto lines = ReadTableLines(path);
   if (!lines) return rows;
   for (int k = 0; k < kChampionsEntries; ++k) {

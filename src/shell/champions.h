@@ -128,13 +128,13 @@ std::string ChampionsCheckValue(std::string_view joined);
 std::optional<int> ChampionLineScore(std::string_view line);
 
 // What the champions window shows of entry line k: characters 1-12 and 14-19.
-struct ChampionRow {
+struct ChampionLineText {
   QString name;
   QString score;
 };
 // The ten rows of the table at `path`, read without a check; a missing file or
 // line gives empty rows.
-std::array<ChampionRow, kChampionsEntries> ReadChampionRows(const QString& path);
+std::array<ChampionLineText, kChampionsEntries> ReadChampionRows(const QString& path);
 
 // A whole valid table: up to ten entries (missing ones are blank with score
 // 0), line 11 (which must start with the tag and reach the prefix), and the

@@ -1,0 +1,19 @@
+// The local champions table as the champions window shows it: ten entries,
+// best first. The table file itself is read elsewhere; the main window hands
+// its entries over as plain data.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace vellory {
+
+struct ChampionRow {
+  QString name;
+  int score = 0;
+};
+
+inline constexpr int kChampionRows = 10;
+using ChampionRows = std::array<ChampionRow, kChampionRows>;
+
+}  // namespace vellory
