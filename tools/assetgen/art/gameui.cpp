@@ -15,9 +15,17 @@
 #include <vector>
 
 #include "../art.h"
+#include "drawkit.h"
 #include "style.h"
 
 namespace vellory::assets {
+using kit::Clamp01;
+using kit::Ink;
+using kit::Inked;
+using kit::Mix;
+using kit::SmoothClosed;
+using kit::WithAlpha;
+
 namespace {
 
 using style::Noise;
@@ -272,54 +280,6 @@ void Smooth(QPainter& p) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-
-QColor Mix(const QColor& a, const QColor& b, double t) {
-  t = Clamp01(t);
-  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                          float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
-QColor WithAlpha(QColor c, int alpha) {
-  c.setAlpha(alpha);
-  return c;
-}
-
-QPen Ink(double width, const QColor& colour = style::kOutline) {
-  QPen pen(colour, width);
-  pen.setJoinStyle(Qt::RoundJoin);
-  pen.setCapStyle(Qt::RoundCap);
-  return pen;
-}
-
-// Fills a shape and gives it a dark contour `rim` pixels wide outside it. The
-// contour is painted first as a fat stroke and the body covers its inner half,
-// so a shape made of overlapping pieces still gets one clean outer line.
-void Inked(QPainter& p, const QPainterPath& path, const QBrush& body, double rim,
-           const QColor& ink = style::kOutline) {
-  p.setPen(Ink(2 * rim, ink));
-  p.setBrush(ink);
-  p.drawPath(path);
-  p.setPen(Qt::NoPen);
-  p.setBrush(body);
-  p.drawPath(path);
-}
-
-// A closed curve through the points (Catmull-Rom turned into cubic segments).
-QPainterPath SmoothClosed(const std::vector<QPointF>& pts, double tension = 1.0) {
-  QPainterPath path;
-  const size_t n = pts.size();
-  path.moveTo(pts[0]);
-  for (size_t i = 0; i < n; ++i) {
-    const QPointF& p0 = pts[(i + n - 1) % n];
-    const QPointF& p1 = pts[i];
-    const QPointF& p2 = pts[(i + 1) % n];
-    const QPointF& p3 = pts[(i + 2) % n];
-    path.cubicTo(p1 + (p2 - p0) * (tension / 6.0), p2 - (p3 - p1) * (tension / 6.0), p2);
-  }
-  path.closeSubpath();
-  return path;
-}
 
 // An open curve through the points.
 QPainterPath SmoothOpen(const std::vector<QPointF>& pts, double tension = 1.0) {
