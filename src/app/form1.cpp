@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +20,8 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "club/appconfig.h"
+#include "shell/formlink.h"
 #include "shell/words.h"
 
 namespace vellory {
@@ -73,8 +77,6 @@ class GamePicture : public QWidget {
 namespace {
 
 constexpr const char* kEffects[] = {"MKill1", "MKill2", "MKill3", "MKill4", "MKill5", "MShut1", "MShut2", "MWin"};
-// The help page, one of two addresses picked at random.
-constexpr const char* kHelpPages[] = {"https://vellory.example.org/help", "https://vellory.example.org/help/faq"};
 constexpr const char* kVersion = "V 2.2";
 
 // The three shooter figures: picture, place, sound and the frame it plays on.
@@ -113,8 +115,8 @@ QString ProductName() { return Text(wProductName); }
 
 }  // namespace
 
-TForm1::TForm1(platform::Clock& clock, platform::Random& random, QWidget* parent)
-    : QWidget(parent), clock_(clock), random_(random) {
+TForm1::TForm1(platform::Clock& clock, platform::Random& random, Form1Services services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), clock_(clock), random_(random) {
   setFixedSize(kSceneWidth, kSceneHeight);
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -137,12 +139,18 @@ void TForm1::FormCreate() {
   connect(&Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
 
   tempFolder_ = platform::TempFolder();
-  m.FrameTimeDisplay = false;
+  Settings().FrameTimeDisplay = false;
   m.MenuBackground = QImage::fromData(platform::ResourceBytes("BGMenu"), "JPEG");
   m.MenuShown = false;
   compositor_ = std::make_unique<SceneCompositor>(assets_);
   m.FirstPaint = true;
+  const NewsAndLinks news = FetchNewsAndLinks(services_.FetchNews);
+  m.NewsFlag = news.NewsFlag;
+  m.NewsLines = news.NewsLines;
+  m.ApkLink = news.ApkLink;
+  m.StoreLink = news.StoreLink;
   setWindowTitle(ProductName());
+  ReadSettingsFile(SettingsPath(), services_.FetchPaths);
 
   // Controls, created hidden as the window lays them out.
   ImageZ = new PictureControl(this);
@@ -166,14 +174,7 @@ void TForm1::FormCreate() {
     c->hide();
     return c;
   };
-  ImageAn = icon(12, 60, [this] {
-    if (Main().ApkLink.isEmpty()) {
-      QMessageBox::information(this, ProductName(),
-                               "\"" + ProductName() + "\" " + Text(wApkUnavailable));
-      return;
-    }
-    PlayClick();
-  });
+  ImageAn = icon(12, 60, [this] { ImageAnClick(); });
   ImageAc = icon(66, 60, [this] {
     PlayClick();
     if (OnClubWindow) OnClubWindow();
@@ -183,13 +184,10 @@ void TForm1::FormCreate() {
     PlayClick();
     platform::OpenWebAddress(Main().StoreLink);
   });
-  ImageHp = icon(792, 60, [this] {
-    PlayClick();
-    platform::OpenWebAddress(kHelpPages[random_.Next(2)]);
-  });
+  ImageHp = icon(792, 60, [this] { ImageHpClick(); });
   ImageWT = icon(846, 60, [this] {
     PlayClick();
-    if (OnWorldTopTen) OnWorldTopTen();
+    if (Settings().WorldTopTenAvailable && OnWorldTopTen) OnWorldTopTen();
     else QMessageBox::information(this, ProductName(), Text(wTournamentUnavailable));
   });
   ImageSt = icon(900, 60, [this] {
@@ -227,6 +225,7 @@ void TForm1::FormCreate() {
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  WriteSettingsFile(SettingsPath());
   idle_.stop();
   Timer1.stop();
   Timer3.stop();
@@ -257,10 +256,55 @@ void TForm1::FirstPaintWork() {
   DrawIntro0(introImage_, intro_, Text(wReleaseDate), Text(wAuthorCredit), kVersion);
   ImageZ->SetPicture(introImage_);
   Timer3.start();
+  // The rest may open dialogs and wait for the network, which must not happen
+  // inside a paint.
+  QMetaObject::invokeMethod(this, [this] { FirstPaintRest(); }, Qt::QueuedConnection);
+}
+
+void TForm1::FirstPaintRest() {
+  MainState& m = Main();
+  if (destroyed_ || !CheckChampionsFile()) return;
   ApplyLanguage();
-  m.ClubState = 1;  // the start-up login finds no server
+  if (m.NewsFlag) {
+    // The notice's third line is a link line: the news may end with an address.
+    ShowNoticeLines(m.NewsLines[0], m.NewsLines[1], m.NewsLines[2]);
+  }
+  if (Champions().DistributionLabel != QString::fromLatin1(kMakersLabel.data(), kMakersLabel.size())) {
+    SettingsState& s = Settings();
+    if (s.UniqueStart) ReportStart(false);
+    else s.UniqueStart = ReportStart(true);
+    WriteSettingsFile(SettingsPath());
+  }
+  AutoLogin();
+  ShowClubLamp(m.ClubState);
   audio_.MusicOpen(platform::ResourceBytes("MBGSound"), tempFolder_);
 }
+
+bool TForm1::CheckChampionsFile() {
+  const ChampionsStatus status = CheckChampions(ChampionsPath());
+  const QString text = ChampionsDialogText(status, QDir::toNativeSeparators(ChampionsPath()));
+  if (!text.isEmpty()) ShowError(text);
+  if (ChampionsUsable(status)) return true;
+  // The program does not run on a missing or altered table.
+  close();
+  return false;
+}
+
+void TForm1::ShowError(const QString& text) {
+  if (OnErrorDialog) OnErrorDialog(text);
+  else QMessageBox::critical(this, ProductName(), text);
+}
+
+void TForm1::ShowNoticeLines(const QString& line1, const QString& line2, const QString& link) {
+  if (OnNotice) OnNotice(line1, line2, link);
+  else ShowNotice(this, line1, line2, link);
+}
+
+bool TForm1::ReportStart(bool /*unique*/) { return false; }
+void TForm1::ReportGame() {}
+void TForm1::AutoLogin() { Main().ClubState = 1; }
+void TForm1::RecordRatedGame() { Main().RatedGame = false; }
+void TForm1::SubmitWorldTopTen() {}
 
 void TForm1::Timer3Timer() {
   if (!ImageZ->isVisible()) {
@@ -290,6 +334,7 @@ void TForm1::PaintOverBackdrop(PictureControl* control, const QImage& picture, c
 }
 
 void TForm1::ApplyLanguage() {
+  if (OnApplyLanguage) OnApplyLanguage();
   PaintOverBackdrop(ImCaption, platform::LoadImageResource(Words().LanguageIndex != 1 ? "GCaptionEng" : "GCaptionRus"));
   QApplication::setApplicationDisplayName(QString());
   QApplication::setApplicationName(ProductName());
@@ -391,10 +436,10 @@ void TForm1::Button1Click() {
   if (OnClubWindow) OnClubWindow();  // the rated-game box can be ticked there
   if (m.ClubState == 3) {
     // The club server cannot be reached: the game runs unrated.
-    QMessageBox::information(this, ProductName(),
-                             Text(wCouldNotConnect) + "\n" + Text(wGameNotRated));
+    ShowNoticeLines(Text(wCouldNotConnect), Text(wGameNotRated));
     m.ClubState = 1;
   }
+  ShowClubLamp(m.ClubState);
   ShowMenu(false);
   Image1->setGeometry(0, 0, kSceneWidth, kSceneHeight);
   Image1->show();
@@ -404,7 +449,7 @@ void TForm1::Button1Click() {
   m.Playing = true;
   Timer1.start();
   InstallGameCursor();
-  assets_.LoadCartridge(m.CartridgeKind);
+  assets_.LoadCartridge(Settings().CartridgeKind);
   audio_.MusicPlayStop(true);
   idle_.start();
 }
@@ -416,11 +461,11 @@ void TForm1::ApplicationIdle() {
     return;
   }
   const int64_t t0 = clock_.Now().SinceMidnight();
-  RunFrame(game_, *compositor_, random_, [this](const char* n) { PlayEffect(n); }, m.CartridgeKind);
+  RunFrame(game_, *compositor_, random_, [this](const char* n) { PlayEffect(n); }, Settings().CartridgeKind);
   Image1->repaint();
   if (game_.FrameSleep) clock_.Sleep(game_.FrameSleep);
   const int64_t t1 = clock_.Now().SinceMidnight();
-  if (m.FrameTimeDisplay) setWindowTitle(QString::number(t1 - t0));
+  if (Settings().FrameTimeDisplay) setWindowTitle(QString::number(t1 - t0));
   Calibrate(game_, static_cast<int32_t>(t1 - t0));
 }
 
@@ -434,23 +479,67 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
 
 void TForm1::EndGame() {
   MainState& m = Main();
+  SettingsState& settings = Settings();
   m.LastResult = game_.Score;
   ShowMenu(true);
   bool jinglePlayed = false;
-  const int kind = CartridgeReward(m.LastResult, m.CartridgeKind);
-  if (kind != m.CartridgeKind) {
-    m.CartridgeKind = static_cast<uint8_t>(kind);
+  const int kind = CartridgeReward(m.LastResult, settings.CartridgeKind);
+  if (kind != settings.CartridgeKind) {
+    settings.CartridgeKind = static_cast<uint8_t>(kind);
     if (OnCartridgeReward) OnCartridgeReward();
     PlayEffect("MWin");
     jinglePlayed = true;
   }
-  (void)jinglePlayed;  // the champions entry plays it unless the reward did
+  ReportGame();
+  if (m.ClubState == 3 && m.RatedGame) RecordRatedGame();
   m.RatedGame = false;
+  if (!CheckChampionsFile()) return;
+  const std::optional<ChampionScores> scores = LowestScore(ChampionsPath());
+  if (scores && m.LastResult >= scores->lowest) {
+    if (!jinglePlayed) PlayEffect("MWin");
+    EnterChampion();
+  }
+  if (m.LastResult >= kGoodScore) SubmitWorldTopTen();
   if (m.ClubState == 3) m.ClubState = 2;
 }
 
+void TForm1::EnterChampion() {
+  SettingsState& settings = Settings();
+  // The name window has no cancel path: whatever it holds when it closes is
+  // the name for the table and the name remembered for next time.
+  const QString name = OnNameEntry ? OnNameEntry(settings.PlayerName) : settings.PlayerName;
+  settings.PlayerName = name;
+  const AddResultOutcome outcome = AddResult(name, Main().LastResult, ChampionsPath());
+  const QString text = ChampionsDialogText(outcome.status, ChampionsPath());
+  if (!text.isEmpty()) ShowError(text);
+}
+
+void TForm1::ImageAnClick() {
+  const QString link = Main().ApkLink;
+  if (link.isEmpty()) {
+    ShowNoticeLines("\"" + ProductName() + "\" " + Text(wApkUnavailable));
+    return;
+  }
+  PlayClick();
+  const QString file = link.mid(link.lastIndexOf('/') + 1);
+  const QString extension = link.mid(link.lastIndexOf('.') + 1);
+  const QString filter = extension + " (*." + extension + ")";
+  const QString target = OnSaveDialog ? OnSaveDialog(file, filter, services_.Folder)
+                                      : QFileDialog::getSaveFileName(this, QString(), services_.Folder + file, filter);
+  if (target.isEmpty()) return;
+  // A failed download leaves no message; only web addresses are fetched.
+  platform::DownloadToFile(link, target);
+}
+
+void TForm1::ImageHpClick() {
+  PlayClick();
+  const AppConfig& config = Config();
+  const std::string& page = random_.Next(2) == 0 ? config.HelpAddress1 : config.HelpAddress2;
+  platform::OpenWebAddress(QString::fromStdString(page));
+}
+
 void TForm1::InstallGameCursor() {
-  QFile file("Vellory.cur");
+  QFile file(services_.Folder + "Vellory.cur");
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();
   const QImage image = QImage::fromData(bytes, "CUR");

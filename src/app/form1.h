@@ -10,10 +10,14 @@
 #include <memory>
 
 #include "app/intro.h"
+#include "app/news.h"
 #include "game/compositor.h"
 #include "game/gameassets.h"
 #include "game/gamestate.h"
 #include "platform/audio.h"
+#include "platform/system.h"
+#include "shell/champions.h"
+#include "shell/settings.h"
 
 class QLabel;
 
@@ -28,9 +32,19 @@ class TQuzSuperButton;
 class GamePicture;
 class PictureControl;
 
+// Where the main window finds its files and how it fetches the start-up
+// files; tests give their own.
+struct Form1Services {
+  // The folder of "Vellory.ini", "Vellory.clb" and "Vellory.cur", ending in '/'.
+  QString Folder = platform::ProgramFolder();
+  NewsFetch FetchNews = DefaultNewsFetch();
+  PathsFetch FetchPaths = DefaultPathsFetch();
+};
+
 class TForm1 : public QWidget {
  public:
-  TForm1(platform::Clock& clock, platform::Random& random, QWidget* parent = nullptr);
+  TForm1(platform::Clock& clock, platform::Random& random, Form1Services services = {},
+         QWidget* parent = nullptr);
   ~TForm1() override;
 
   GameState& Game() { return game_; }
@@ -45,6 +59,23 @@ class TForm1 : public QWidget {
   std::function<void()> OnChampions, OnOptions, OnAbout, OnStatistics, OnWorldTopTen, OnClubWindow;
   // Shows the cartridge reward window (after the kind has changed).
   std::function<void()> OnCartridgeReward;
+  // Every sound effect the window plays, as it plays it.
+  std::function<void(const char*)> OnEffectPlayed;
+  // The options window's part of applying the language.
+  std::function<void()> OnApplyLanguage;
+  // Shows the name entry window with the remembered name; returns the name
+  // entered. Unset: the remembered name is taken as it is.
+  std::function<QString(const QString&)> OnNameEntry;
+  // The program's dialogs; each defaults to the real window. Tests replace
+  // them to see what would be shown.
+  std::function<void(const QString&)> OnErrorDialog;
+  std::function<void(const QString&, const QString&, const QString&)> OnNotice;
+  // Offers a file to save: the proposed name, the filter and the folder;
+  // returns the chosen path, or empty when the player cancels.
+  std::function<QString(const QString&, const QString&, const QString&)> OnSaveDialog;
+
+  QString SettingsPath() const { return services_.Folder + kSettingsFileName; }
+  QString ChampionsPath() const { return services_.Folder + kChampionsFileName; }
 
   // Entry points used by the menu and by tests.
   void ImageZClick();
@@ -52,6 +83,8 @@ class TForm1 : public QWidget {
   void ApplicationIdle();  // one frame while a game runs
   void Timer1Timer();
   void ApplyLanguage();
+  void ImageAnClick();
+  void ImageHpClick();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -61,6 +94,18 @@ class TForm1 : public QWidget {
   void FormCreate();
   void FormDestroy();
   void FirstPaintWork();
+  void FirstPaintRest();
+  bool CheckChampionsFile();
+  void EnterChampion();
+  void ShowError(const QString& text);
+  void ShowNoticeLines(const QString& line1, const QString& line2 = {}, const QString& link = {});
+  // Club and statistics requests. They come with the club; until then each
+  // behaves as when the club server cannot be reached.
+  bool ReportStart(bool unique);
+  void ReportGame();
+  void AutoLogin();
+  void RecordRatedGame();
+  void SubmitWorldTopTen();
   void Timer3Timer();
   void ShowMenu(bool visible);
   void ShowMenuIcons();
@@ -69,12 +114,16 @@ class TForm1 : public QWidget {
   void DrawLastResult();
   void Image1MouseDown(Qt::MouseButton button, int x, int y);
   void EndGame();
-  void PlayEffect(const char* name) { audio_.PlayEffect(name); }
+  void PlayEffect(const char* name) {
+    if (OnEffectPlayed) OnEffectPlayed(name);
+    audio_.PlayEffect(name);
+  }
   void PlayClick() { audio_.PlayClick("WClick"); }
   void HunterFrame(int index, int frame);
   void InstallGameCursor();
   void RestoreCursor();
 
+  Form1Services services_;
   platform::Clock& clock_;
   platform::Random& random_;
   platform::Audio audio_;

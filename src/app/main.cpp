@@ -5,13 +5,7 @@
 #include <cstdio>
 
 #include "app/form1.h"
-#include "app/mainstate.h"
-#include "game/formbullet.h"
-#include "game/formopt.h"
-#include "platform/system.h"
-#include "shell/champions.h"
-#include "shell/formabout.h"
-#include "shell/formch.h"
+#include "app/menuwindows.h"
 #include "club/appconfig.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -22,42 +16,6 @@ namespace vellory {
 int RunControlsDemo();
 int RunWindowsDemo();
 }
-
-namespace {
-
-// The menu's windows, created once and shown modally when asked for.
-void WireWindows(vellory::TForm1& form) {
-  using namespace vellory;
-  const QImage& backdrop = Main().MenuBackground;
-  auto click = [&form] { form.AudioOut().PlayClick("WClick"); };
-  auto* options = new TFormOpt(backdrop, &form);
-  options->SetPlayClick(click);
-  options->onLanguageChanged = [&form] { form.ApplyLanguage(); };
-  auto* reward = new TFormBullet(backdrop, &form);
-  reward->SetPlayClick(click);
-  auto* champions = new TFormCh(backdrop, &form);
-  champions->SetPlayClick(click);
-  auto* about = new TFormAbout(backdrop, &form);
-  about->SetPlayClick(click);
-  form.OnOptions = [options] {
-    options->SetCartridgeKind(Main().CartridgeKind);
-    options->exec();
-  };
-  form.OnCartridgeReward = [reward] {
-    reward->SetCartridgeKind(Main().CartridgeKind);
-    reward->exec();
-  };
-  form.OnChampions = [champions] {
-    ChampionRows rows;
-    const auto lines = ReadChampionRows(platform::ProgramFolder() + "Vellory.clb");
-    for (int i = 0; i < kChampionRows; ++i) rows[i] = {lines[i].name.trimmed(), lines[i].score.trimmed().toInt()};
-    champions->SetRows(rows);
-    champions->exec();
-  };
-  form.OnAbout = [about] { about->exec(); };
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -78,7 +36,7 @@ int main(int argc, char** argv) {
   vellory::platform::SystemClock clock;
   vellory::platform::SystemRandom random;
   vellory::TForm1 form(clock, random);
-  WireWindows(form);
+  vellory::WireWindows(form);
   form.show();
   return app.exec();
 }

@@ -1,4 +1,6 @@
-// The program-wide state the main window owns for the whole run.
+// The program-wide state the main window owns for the whole run. The language,
+// the cartridge kind and the frame-time display live with the settings
+// (Words().LanguageIndex, Settings()), which read and write them.
 #pragma once
 
 #include <QImage>
@@ -9,7 +11,6 @@
 namespace vellory {
 
 struct MainState {
-  uint8_t CartridgeKind = 1;  // 1 Ordinary, 2 Teflon, 3 Penetrating, 4 Super
   uint8_t ClubState = 1;      // 1 nobody logged in, 2 logged in, 3 rated game armed
   bool RatedGame = false;
   bool Playing = false;
@@ -21,7 +22,6 @@ struct MainState {
   bool NewsFlag = false;
   std::array<QString, 3> NewsLines;
   QString ApkLink, StoreLink;
-  bool FrameTimeDisplay = false;  // set only by the settings file
 };
 
 MainState& Main();

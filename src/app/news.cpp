@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "club/appconfig.h"
+#include "club/cipher.h"
+#include "platform/http.h"
+
 namespace vellory {
 namespace {
 
@@ -35,6 +39,23 @@ NewsAndLinks ParseNewsAndLinks(const QString& text) {
     for (int i = 0; i < 3; ++i) result.NewsLines[i] = f[i + 1];
   }
   return result;
+}
+
+NewsFetch DefaultNewsFetch() {
+  return [] {
+    // Start-up waits for this fetch: a server that does not answer must not
+    // hold the intro back for long.
+    constexpr int kTimeoutSeconds = 5;
+    return platform::HttpGet(DecodeText(Config().NewsAddress, Config().NewsKey), kTimeoutSeconds);
+  };
+}
+
+NewsAndLinks FetchNewsAndLinks(const NewsFetch& fetch) {
+  const std::optional<QByteArray> body = fetch();
+  if (!body) return {};
+  QString text = QString::fromUtf8(*body);
+  text.replace("\r\n", "\n");
+  return ParseNewsAndLinks(text);
 }
 
 }  // namespace vellory

@@ -2,8 +2,11 @@
 // one separator character and '#'-terminated fields.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace vellory {
 
@@ -17,5 +20,16 @@ struct NewsAndLinks {
 // Reads the three keys anywhere in the text; an absent key leaves what it
 // feeds empty, a field without its closing '#' runs to the end of the text.
 NewsAndLinks ParseNewsAndLinks(const QString& text);
+
+// One fetch of the news and links file: its body, or nothing when it failed.
+using NewsFetch = std::function<std::optional<QByteArray>()>;
+
+// The fetch of the built-in news address (Config().NewsAddress, deciphered
+// with the news key) over HTTP.
+NewsFetch DefaultNewsFetch();
+
+// Fetches the file and reads it as UTF-8. A failed fetch leaves everything
+// cleared: no news, empty links.
+NewsAndLinks FetchNewsAndLinks(const NewsFetch& fetch = DefaultNewsFetch());
 
 }  // namespace vellory

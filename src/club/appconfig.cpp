@@ -27,7 +27,8 @@ bool ParseU16(const std::string& text, uint16_t& out) {
   return true;
 }
 
-// An enciphered text: non-empty, without blanks or control characters.
+// An address, enciphered or plain: non-empty, without blanks or control
+// characters.
 bool ParseText(const std::string& text, std::string& out) {
   if (text.empty()) return false;
   for (char c : text)
@@ -58,10 +59,14 @@ bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error)
       {"SettingsKey", &AppConfig::SettingsKey},
       {"CipherM", &AppConfig::CipherM},
       {"CipherA", &AppConfig::CipherA},
+      {"NewsKey", &AppConfig::NewsKey},
       {"WorldTopTenAddress", nullptr, &AppConfig::WorldTopTenAddress},
       {"StatisticsAddress", nullptr, &AppConfig::StatisticsAddress},
       {"PathsFileAddress", nullptr, &AppConfig::PathsFileAddress},
       {"ClubAddress", nullptr, &AppConfig::ClubAddress},
+      {"NewsAddress", nullptr, &AppConfig::NewsAddress},
+      {"HelpAddress1", nullptr, &AppConfig::HelpAddress1},
+      {"HelpAddress2", nullptr, &AppConfig::HelpAddress2},
   };
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {

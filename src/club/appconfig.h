@@ -17,6 +17,8 @@ struct AppConfig {
   // The stored-text cipher's keystream multiplier and addend.
   uint16_t CipherM = 40503;
   uint16_t CipherA = 13849;
+  // Key of the news and links file's address.
+  uint16_t NewsKey = 40127;
 
   // Built-in club server addresses, held enciphered and deciphered just before
   // use. The defaults point at the reference club server on this machine,
@@ -29,6 +31,12 @@ struct AppConfig {
   std::string PathsFileAddress = "giykzC9Xp+A4ALAGyNYXOhjA/GQ3t9y4rsWs";
   // Every club account request (club key).
   std::string ClubAddress = "aEbLEPN2lRU6iAhIRDQwv3cYqbUUq2VE1ZM";
+  // The news and links file read at start-up (news key): ".../news".
+  std::string NewsAddress = "0Xu0JKxc9xZYhiGEb6kQwEKAF+su6C1lB3N";
+
+  // The menu's help page: one of the two, picked at random. Plain addresses.
+  std::string HelpAddress1 = "https://vellory.example/help";
+  std::string HelpAddress2 = "https://vellory.example/help/faq";
 };
 
 // The configuration in force. Tests may change it through MutableConfig().

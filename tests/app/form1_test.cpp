@@ -1,15 +1,26 @@
-// The main window on the offscreen platform: intro, menu, a short game played
-// with real mouse events, and the menu's return with the last result.
+// The main window on the offscreen platform: start-up with its files and
+// news, intro, menu, a short game played with real mouse events, and the end
+// of the game with its reward, champions entry and the menu's return.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/form1.h"
 #include "app/mainstate.h"
+#include "app/menuwindows.h"
 #include "controls/quzsuperbutton.h"
+#include "game/formopt.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/random.h"
+#include "platform/system.h"
+#include "shell/champions.h"
+#include "shell/formlink.h"
+#include "shell/settings.h"
+#include "shell/words.h"
 
 using namespace vellory;
 
@@ -29,24 +40,81 @@ void ClickAt(QWidget* window, QPoint at, Qt::MouseButton button = Qt::LeftButton
   QTest::mouseClick(target, button, {}, target->mapFrom(window, at));
 }
 
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<QByteArray> Unreachable() { return std::nullopt; }
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Main() = MainState{};
-    form = std::make_unique<TForm1>(clock, random);
-    form->show();
-    QApplication::processEvents();  // the first paint
+    Settings() = DefaultSettings();
+    Words() = {};
+    Champions() = {};
+    Notice() = {};
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path() + "/";
+    WriteBytes(folder + kChampionsFileName, ShippedChampionsTable());
+    services.Folder = folder;
+    services.FetchNews = Unreachable;
+    services.FetchPaths = Unreachable;
   }
-  void TearDown() override { form.reset(); }
+  void TearDown() override {
+    form.reset();
+    Notice() = {};
+    Words() = {};
+  }
 
+  // Creates the window, shows it and lets the first paint's work run.
+  void Open() {
+    form = std::make_unique<TForm1>(clock, random, services);
+    form->OnErrorDialog = [this](const QString& text) { errors << text; };
+    form->OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + "|" + b + "|" + c); };
+    form->OnEffectPlayed = [this](const char* name) { effects << name; };
+    form->OnNameEntry = [this](const QString& remembered) {
+      offeredNames << remembered;
+      return enteredName;
+    };
+    form->show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  void StartGame() {
+    ClickAt(form.get(), QPoint(480, 270));  // leaves the intro
+    QTest::mouseClick(form->NewGameButton(), Qt::LeftButton);
+    ASSERT_TRUE(Main().Playing);
+  }
+
+  // Runs the clock to the game's end with `score` on the board.
+  void FinishGame(int score) {
+    form->Game().Score = score;
+    for (int i = 0; i < 31; ++i) form->Timer1Timer();
+    ASSERT_FALSE(Main().Playing);
+  }
+
+  QTemporaryDir dir;
+  QString folder;
+  Form1Services services;
   platform::ScriptedClock clock;
   QuietRandom random;
   std::unique_ptr<TForm1> form;
+  QStringList errors, notices, effects, offeredNames;
+  QString enteredName = "Ann";
 };
 
 }  // namespace
 
 TEST_F(MainWindowTest, PlaysAShortGameWithTheMouse) {
+  Open();
   ASSERT_TRUE(form->IntroShown());
   ClickAt(form.get(), QPoint(480, 270));  // leaves the intro
   ASSERT_FALSE(form->IntroShown());
@@ -87,23 +155,241 @@ TEST_F(MainWindowTest, PlaysAShortGameWithTheMouse) {
   EXPECT_EQ(Main().LastResult, 995);
   EXPECT_FALSE(picture->isVisible());
   EXPECT_TRUE(form->NewGameButton()->isVisible());
+  // 995 is below the shipped table: no name is asked for.
+  EXPECT_TRUE(offeredNames.isEmpty());
+  EXPECT_FALSE(effects.contains("MWin"));
 }
 
 TEST_F(MainWindowTest, FirstFramesCalibrateThePace) {
-  ClickAt(form.get(), QPoint(480, 270));
-  QTest::mouseClick(form->NewGameButton(), Qt::LeftButton);
+  Open();
+  StartGame();
   form->ApplicationIdle();  // the scripted clock stands still: a 0 ms frame
   EXPECT_EQ(form->Game().FrameSleep, 40u);
   EXPECT_FALSE(form->Game().Calibrating);
 }
 
-TEST_F(MainWindowTest, GoodScoreRaisesTheCartridgesOnce) {
+// Start-up without a network: no news, empty links, nobody logged in, and the
+// settings file written once the champions table has passed its check.
+TEST_F(MainWindowTest, StartsOfflineWithTheFilesBesideTheProgram) {
+  Settings() = ShippedSettings();  // a first start: a unique start is due
+  Settings().CartridgeKind = 3;
+  Words().LanguageIndex = 1;
+  Settings().PlayerName = "Борис";
+  WriteBytes(folder + kSettingsFileName, SettingsFileBytes());
+  Settings() = DefaultSettings();
+  Words() = {};
+
+  Open();
+  EXPECT_TRUE(errors.isEmpty());
+  EXPECT_TRUE(notices.isEmpty());
+  EXPECT_EQ(Words().LanguageIndex, 1);
+  EXPECT_EQ(Settings().CartridgeKind, 3);
+  EXPECT_EQ(Settings().PlayerName, "Борис");
+  EXPECT_EQ(form->NewGameButton()->text(), "Новая игра");
+  EXPECT_EQ(form->windowTitle(), "Велри");
+  EXPECT_EQ(Main().ClubState, 1);
+  EXPECT_TRUE(Main().ApkLink.isEmpty());
+  EXPECT_TRUE(Main().StoreLink.isEmpty());
+  EXPECT_EQ(Champions().DistributionLabel, "VEL");
+  // The unique start could not be reported: it is tried again next time.
+  EXPECT_FALSE(Settings().UniqueStart);
+  EXPECT_FALSE(Settings().Liked);
+  EXPECT_EQ(ReadBytes(folder + kSettingsFileName), SettingsFileBytes());
+}
+
+TEST_F(MainWindowTest, NewsFileDecidesTheNoticeAndTheLinks) {
+  struct Case {
+    const char* body;  // nullptr: the fetch fails
+    int notices;
+    const char* apk;
+  };
+  const Case cases[] = {
+      {"NewsVellory2.1#Y#Line one#Line two#https://vellory.example/news#3#"
+       "DownLoad_Link_Vellory#https://vellory.example/get/game.apk#",
+       1, "https://vellory.example/get/game.apk"},
+      {"NewsVellory2.1#N#Line one#Line two#Line three#3#DownLoad_Link_Vellory#https://a.example/x.apk#", 0,
+       "https://a.example/x.apk"},
+      {nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    Main() = MainState{};
+    notices.clear();
+    services.FetchNews = [&c]() -> std::optional<QByteArray> {
+      if (!c.body) return std::nullopt;
+      return QByteArray(c.body);
+    };
+    Open();
+    EXPECT_EQ(notices.size(), c.notices) << c.body;
+    if (c.notices) {
+      EXPECT_EQ(notices[0], "Line one|Line two|https://vellory.example/news");
+    }
+    EXPECT_EQ(Main().ApkLink, c.apk);
+    form.reset();
+  }
+}
+
+TEST_F(MainWindowTest, BadChampionsTableStopsTheStartUp) {
+  QByteArray tampered = ShippedChampionsTable();
+  tampered[3] = tampered[3] == 'x' ? 'y' : 'x';  // a character of the first name
+  struct Case {
+    const char* what;
+    std::optional<QByteArray> table;  // nothing: no file at all
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, "Can`t find file \""},
+      {"tampered", tampered, "Invalid file \""},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    Main() = MainState{};
+    Settings() = DefaultSettings();
+    QFile::remove(folder + kChampionsFileName);
+    QFile::remove(folder + kSettingsFileName);
+    if (c.table) WriteBytes(folder + kChampionsFileName, *c.table);
+    Open();
+    ASSERT_EQ(errors.size(), 1) << c.what;
+    EXPECT_TRUE(errors[0].startsWith(c.message)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith("Vellory.clb\"!")) << errors[0].toStdString();
+    EXPECT_FALSE(form->isVisible()) << c.what;  // the window closed
+    // Nothing more of the start-up ran: the menu's texts were never applied.
+    EXPECT_TRUE(form->NewGameButton()->text().isEmpty()) << c.what;
+    form.reset();
+    // Closing still writes the settings, as every shutdown does.
+    EXPECT_TRUE(QFile::exists(folder + kSettingsFileName)) << c.what;
+  }
+}
+
+TEST_F(MainWindowTest, MakersOwnCopyWritesNoSettingsAtStartUp) {
+  const QByteArray table = BuildChampionsTable({{"Maker", 1500}}, "VC maker's copy line of the table",
+                                               std::string("123456") + "DEV" + "X");
+  WriteBytes(folder + kChampionsFileName, table);
+  Open();
+  EXPECT_TRUE(errors.isEmpty());
+  EXPECT_EQ(Champions().DistributionLabel, "DEV");
+  EXPECT_FALSE(QFile::exists(folder + kSettingsFileName));
+  EXPECT_TRUE(Settings().UniqueStart);  // no start was reported
+  form.reset();
+  EXPECT_TRUE(QFile::exists(folder + kSettingsFileName));  // the shutdown's write
+}
+
+// A score of 1500 with Ordinary cartridges: the reward window, one jingle
+// after it, the name window and the table's new first entry, all of it kept
+// in the files when the program ends.
+TEST_F(MainWindowTest, GoodGameEarnsCartridgesAndAPlaceInTheTable) {
+  Settings().PlayerName = "Bob";
+  WriteBytes(folder + kSettingsFileName, SettingsFileBytes());
+  Open();
+  QStringList order;
+  form->OnCartridgeReward = [&] { order << "reward"; effects << "reward window"; };
+  StartGame();
+  FinishGame(1500);
+
+  EXPECT_EQ(Settings().CartridgeKind, 2);  // one step only
+  EXPECT_EQ(effects.filter("MWin").size(), 1);
+  EXPECT_LT(effects.indexOf("reward window"), effects.indexOf("MWin"));
+  EXPECT_EQ(offeredNames, QStringList{"Bob"});
+  EXPECT_EQ(Settings().PlayerName, "Ann");
+  const auto rows = ReadChampionRows(folder + kChampionsFileName);
+  EXPECT_EQ(rows[0].name.trimmed(), "Ann");
+  EXPECT_EQ(rows[0].score.trimmed(), "1500");
+  EXPECT_EQ(CheckChampions(folder + kChampionsFileName), ChampionsStatus::Ok);
+  EXPECT_TRUE(errors.isEmpty());
+
+  form.reset();
+  Settings() = DefaultSettings();
+  ASSERT_TRUE(ReadSettingsFile(folder + kSettingsFileName, Unreachable));
+  EXPECT_EQ(Settings().CartridgeKind, 2);
+  EXPECT_EQ(Settings().PlayerName, "Ann");
+}
+
+TEST_F(MainWindowTest, ChampionsEntryAloneStillPlaysTheJingle) {
+  Settings().CartridgeKind = 4;  // nothing left to earn
+  WriteBytes(folder + kSettingsFileName, SettingsFileBytes());
+  Open();
+  StartGame();
+  const auto before = LowestScore(folder + kChampionsFileName);
+  ASSERT_TRUE(before);
+  FinishGame(before->lowest);  // equal to the tenth: enters at place 10 or above
+  EXPECT_EQ(effects.filter("MWin").size(), 1);
+  EXPECT_EQ(offeredNames.size(), 1);
+  EXPECT_EQ(ReadChampionRows(folder + kChampionsFileName)[9].name.trimmed(), "Ann");
+}
+
+TEST_F(MainWindowTest, ReadOnlyTableWarnsAndKeepsItsEntries) {
+  ASSERT_TRUE(platform::SetReadOnly(folder + kChampionsFileName, true));
+  const QByteArray shipped = ReadBytes(folder + kChampionsFileName);
+  Open();
+  ASSERT_EQ(errors.size(), 1);  // the start-up check's warning
+  EXPECT_TRUE(errors[0].contains("has invalid attributes!"));
+  EXPECT_TRUE(form->isVisible());
+  StartGame();
+  FinishGame(1400);
+  EXPECT_EQ(errors.size(), 2);  // the warning again at the end of the game
+  EXPECT_EQ(offeredNames.size(), 1);
+  EXPECT_EQ(ReadBytes(folder + kChampionsFileName), shipped);
+  platform::SetReadOnly(folder + kChampionsFileName, false);
+}
+
+TEST_F(MainWindowTest, TableAlteredDuringTheGameClosesTheWindow) {
+  Open();
+  StartGame();
+  QByteArray table = ReadBytes(folder + kChampionsFileName);
+  table[1] = table[1] == 'q' ? 'r' : 'q';
+  WriteBytes(folder + kChampionsFileName, table);
+  FinishGame(1400);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith("Invalid file"));
+  EXPECT_TRUE(offeredNames.isEmpty());
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, PackageIconOffersTheLinksFileOrSaysItIsUnavailable) {
+  Open();
   ClickAt(form.get(), QPoint(480, 270));
-  QTest::mouseClick(form->NewGameButton(), Qt::LeftButton);
-  int rewards = 0;
-  form->OnCartridgeReward = [&] { ++rewards; };
-  form->Game().Score = 1500;
-  for (int i = 0; i < 31; ++i) form->Timer1Timer();
-  EXPECT_EQ(Main().CartridgeKind, 2);
-  EXPECT_EQ(rewards, 1);
+  QStringList offered;
+  form->OnSaveDialog = [&](const QString& file, const QString& filter, const QString& where) {
+    offered << file << filter << where;
+    return QString();  // the player cancels: nothing is fetched
+  };
+  ClickAt(form.get(), QPoint(12 + 24, 60 + 24));
+  EXPECT_TRUE(offered.isEmpty());
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices[0], "\"Vellory\" in Apk are temporarily unavailable!||");
+
+  Main().ApkLink = "https://vellory.example/get/game.apk";
+  ClickAt(form.get(), QPoint(12 + 24, 60 + 24));
+  EXPECT_EQ(offered, (QStringList{"game.apk", "apk (*.apk)", folder}));
+  EXPECT_EQ(notices.size(), 1);
+  EXPECT_FALSE(QFile::exists(folder + "game.apk"));
+}
+
+// Two switches from the options window's flag bring back every text and
+// picture of the menu and of the options window.
+TEST_F(MainWindowTest, TwoLanguageSwitchesRestoreEveryLabel) {
+  Open();
+  const MenuWindows windows = WireWindows(*form);
+  ClickAt(form.get(), QPoint(480, 270));
+  form->ApplyLanguage();
+  QApplication::processEvents();
+  const QImage menu = form->grab().toImage();
+  const QImage options = windows.options->grab().toImage();
+  const QString title = form->windowTitle(), optionsTitle = windows.options->windowTitle();
+
+  QTest::mouseClick(windows.options->Image1, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Words().LanguageIndex, 1);
+  EXPECT_EQ(form->NewGameButton()->text(), "Новая игра");
+  EXPECT_EQ(form->windowTitle(), "Велри");
+  EXPECT_NE(windows.options->windowTitle(), optionsTitle);
+  EXPECT_NE(form->grab().toImage(), menu);
+  EXPECT_NE(windows.options->grab().toImage(), options);
+
+  QTest::mouseClick(windows.options->Image1, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Words().LanguageIndex, 0);
+  EXPECT_EQ(form->windowTitle(), title);
+  EXPECT_EQ(windows.options->windowTitle(), optionsTitle);
+  EXPECT_EQ(form->grab().toImage(), menu);
+  EXPECT_EQ(windows.options->grab().toImage(), options);
 }

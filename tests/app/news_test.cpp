@@ -33,3 +33,20 @@ TEST(NewsAndLinks, EdgeCases) {
     EXPECT_EQ(n.NewsLines[0], c.line1) << c.text;
   }
 }
+
+TEST(NewsAndLinks, FetchReadsUtf8AndClearsEverythingOnFailure) {
+  const auto fetched = vellory::FetchNewsAndLinks([] {
+    return std::optional<QByteArray>(
+        QString("NewsVellory2.1#Y#Новости#Line two#Line three#0#\r\nDownLoad_Link_Vellory#https://a.example/v.apk#")
+            .toUtf8());
+  });
+  EXPECT_TRUE(fetched.NewsFlag);
+  EXPECT_EQ(fetched.NewsLines[0], "Новости");
+  EXPECT_EQ(fetched.ApkLink, "https://a.example/v.apk");
+
+  const auto failed = vellory::FetchNewsAndLinks([] { return std::optional<QByteArray>(); });
+  EXPECT_FALSE(failed.NewsFlag);
+  EXPECT_TRUE(failed.ApkLink.isEmpty());
+  EXPECT_TRUE(failed.StoreLink.isEmpty());
+  EXPECT_TRUE(failed.NewsLines[0].isEmpty());
+}

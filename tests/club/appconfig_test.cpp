@@ -62,6 +62,7 @@ TEST(AppConfig, BuiltInAddressesPointAtTheReferenceServer) {
       {cfg.StatisticsAddress, cfg.SettingsKey, "http://127.0.0.1:8765/stat"},
       {cfg.PathsFileAddress, cfg.SettingsKey, "http://127.0.0.1:8765/paths"},
       {cfg.ClubAddress, cfg.ClubKey, "http://127.0.0.1:8765/club"},
+      {cfg.NewsAddress, cfg.NewsKey, "http://127.0.0.1:8765/news"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vellory::DecodeText(c.enciphered, c.key, cfg.CipherM, cfg.CipherA), c.plain);
@@ -76,13 +77,15 @@ TEST(AppConfig, AddressesAreTexts) {
   std::string error;
   ASSERT_TRUE(vellory::LoadConfigFile(
       WriteFile(dir, "WorldTopTenAddress = abc+/09\nStatisticsAddress=XYZ  # comment\nPathsFileAddress = p\n"
-                     "ClubAddress = c1\n"),
+                     "ClubAddress = c1\nNewsKey = 7\nHelpAddress2 = https://x.example/h?a=1\n"),
       cfg, &error));
   EXPECT_EQ(error, "");
   EXPECT_EQ(cfg.WorldTopTenAddress, "abc+/09");
   EXPECT_EQ(cfg.StatisticsAddress, "XYZ");
   EXPECT_EQ(cfg.PathsFileAddress, "p");
   EXPECT_EQ(cfg.ClubAddress, "c1");
+  EXPECT_EQ(cfg.NewsKey, 7);
+  EXPECT_EQ(cfg.HelpAddress2, "https://x.example/h?a=1");
 
   for (const char* line : {"ClubAddress =", "ClubAddress = two words", "ClubAddress"}) {
     AppConfig kept;

@@ -1,0 +1,55 @@
+#include "app/menuwindows.h"
+
+#include "app/form1.h"
+#include "app/mainstate.h"
+#include "game/formbullet.h"
+#include "game/formopt.h"
+#include "shell/champions.h"
+#include "shell/formabout.h"
+#include "shell/formch.h"
+#include "shell/formlink.h"
+#include "shell/formname.h"
+#include "shell/settings.h"
+
+namespace vellory {
+
+MenuWindows WireWindows(TForm1& form) {
+  const QImage& backdrop = Main().MenuBackground;
+  auto click = [&form] { form.AudioOut().PlayClick("WClick"); };
+  Notice().PlayClick = click;
+  auto* about = new TFormAbout(backdrop, &form);
+  about->SetPlayClick(click);
+  auto* name = new TFormName(backdrop, &form);
+  name->SetPlayClick(click);
+  auto* options = new TFormOpt(backdrop, &form);
+  options->SetPlayClick(click);
+  auto* champions = new TFormCh(backdrop, &form);
+  champions->SetPlayClick(click);
+  auto* reward = new TFormBullet(backdrop, &form);
+  reward->SetPlayClick(click);
+
+  // The main window's language pass (at start-up and after a switch in the
+  // options window) re-labels the options window too.
+  options->onLanguageChanged = [&form] { form.ApplyLanguage(); };
+  form.OnApplyLanguage = [options] { options->ApplyLanguage(); };
+  form.OnOptions = [options] {
+    options->SetCartridgeKind(Settings().CartridgeKind);
+    options->exec();
+  };
+  form.OnCartridgeReward = [reward] {
+    reward->SetCartridgeKind(Settings().CartridgeKind);
+    reward->exec();
+  };
+  form.OnNameEntry = [name](const QString& remembered) { return name->Execute(remembered); };
+  form.OnChampions = [champions, &form] {
+    ChampionRows rows;
+    const auto lines = ReadChampionRows(form.ChampionsPath());
+    for (int i = 0; i < kChampionRows; ++i) rows[i] = {lines[i].name.trimmed(), lines[i].score.trimmed().toInt()};
+    champions->SetRows(rows);
+    champions->exec();
+  };
+  form.OnAbout = [about] { about->exec(); };
+  return {about, name, options, champions, reward};
+}
+
+}  // namespace vellory
