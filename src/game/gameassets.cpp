@@ -3,6 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/resources.h"
 
@@ -32,6 +35,31 @@ Sprite Load(const std::string& name, bool& ok) {
   const QImage image = platform::LoadImageResource(name);
   if (image.isNull()) ok = false;
   return Sprite(image);
+}
+
+// Decodes every named picture into its sprite, on all cores: decoding the
+// sprites is most of the time between the start and the intro. The names are
+// listed in the window's loading order; the result does not depend on it.
+struct DecodeJob {
+  std::string name;
+  Sprite* out;
+};
+bool DecodeAll(const std::vector<DecodeJob>& jobs) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> allOk{true};
+  auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) {
+      bool ok = true;
+      *jobs[i].out = Load(jobs[i].name, ok);
+      if (!ok) allOk = false;
+    }
+  };
+  const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  return allOk;
 }
 
 // A minus sign in the score digits' colours, for a negative score.
@@ -81,16 +109,19 @@ std::vector<std::string> TargetFrameNames(int kind) {
 
 bool GameAssets::LoadSprites() {
   bool ok = LoadCartridge(1);
-  Explosion.clear();
-  for (int n = 1; n <= 29; ++n) Explosion.push_back(Load(platform::FrameName("GBax", n), ok));
+  std::vector<DecodeJob> jobs;
+  Explosion.assign(29, Sprite());
+  for (int n = 1; n <= 29; ++n) jobs.push_back({platform::FrameName("GBax", n), &Explosion[n - 1]});
   for (int kind : kLoadOrder) {
-    Targets[kind].clear();
-    for (const std::string& name : TargetFrameNames(kind)) Targets[kind].push_back(Load(name, ok));
+    const std::vector<std::string> names = TargetFrameNames(kind);
+    Targets[kind].assign(names.size(), Sprite());
+    for (size_t i = 0; i < names.size(); ++i) jobs.push_back({names[i], &Targets[kind][i]});
   }
   for (int d = 0; d < 10; ++d) {
-    ScoreDigit[d] = Load(platform::FrameName("GNumberS", d), ok);
-    TimeDigit[d] = Load(platform::FrameName("GNumberT", d), ok);
+    jobs.push_back({platform::FrameName("GNumberS", d), &ScoreDigit[d]});
+    jobs.push_back({platform::FrameName("GNumberT", d), &TimeDigit[d]});
   }
+  ok = DecodeAll(jobs) && ok;
   ScoreMinus = Sprite(DrawMinus(ScoreDigit[0].image()));
   return ok;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <mutex>
 
 namespace vellory::platform {
 namespace {
@@ -24,7 +25,15 @@ bool& IndexStale() {
   return stale;
 }
 
+// Sprites are decoded on several threads: the first lookups may race to build
+// the index.
+std::mutex& IndexMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 const QHash<QString, QString>& CurrentIndex() {
+  std::lock_guard lock(IndexMutex());
   auto& index = Index();
   if (IndexStale()) {
     index.clear();
@@ -40,7 +49,10 @@ const QHash<QString, QString>& CurrentIndex() {
 
 }  // namespace
 
-void MarkResourceIndexStale() { IndexStale() = true; }
+void MarkResourceIndexStale() {
+  std::lock_guard lock(IndexMutex());
+  IndexStale() = true;
+}
 
 std::string FrameName(std::string_view stem, int frame) {
   return std::string(stem) + std::to_string(frame);
