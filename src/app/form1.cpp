@@ -188,7 +188,7 @@ void TForm1::FormCreate() {
   ImageWT = icon(846, 60, [this] {
     PlayClick();
     if (Settings().WorldTopTenAvailable && OnWorldTopTen) OnWorldTopTen();
-    else QMessageBox::information(this, ProductName(), Text(wTournamentUnavailable));
+    else ShowPlainMessage(Text(wTournamentUnavailable));
   });
   ImageSt = icon(900, 60, [this] {
     PlayClick();
@@ -214,9 +214,7 @@ void TForm1::FormCreate() {
   assets_.LoadSprites();
   m.LastResult = -1000;
 
-  if (!audio_.Open()) {
-    QMessageBox::warning(this, ProductName(), "Error initializing audio!");
-  }
+  if (!audio_.Open()) ShowPlainMessage("Error initializing audio!");
   for (const char* name : kEffects) audio_.RegisterEffect(name, platform::ResourceBytes(name));
   audio_.RegisterClick("WClick", platform::ResourceBytes("WClick"));
   m.RatedGame = false;
@@ -293,6 +291,11 @@ bool TForm1::CheckChampionsFile() {
 void TForm1::ShowError(const QString& text) {
   if (OnErrorDialog) OnErrorDialog(text);
   else QMessageBox::critical(this, ProductName(), text);
+}
+
+void TForm1::ShowPlainMessage(const QString& text) {
+  if (services_.PlainMessage) services_.PlainMessage(text);
+  else QMessageBox::information(this, ProductName(), text);
 }
 
 void TForm1::ShowNoticeLines(const QString& line1, const QString& line2, const QString& link) {

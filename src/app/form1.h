@@ -39,6 +39,8 @@ struct Form1Services {
   QString Folder = platform::ProgramFolder();
   NewsFetch FetchNews = DefaultNewsFetch();
   PathsFetch FetchPaths = DefaultPathsFetch();
+  // Shows a plain message box; unset: the real one.
+  std::function<void(const QString&)> PlainMessage;
 };
 
 class TForm1 : public QWidget {
@@ -98,6 +100,7 @@ class TForm1 : public QWidget {
   bool CheckChampionsFile();
   void EnterChampion();
   void ShowError(const QString& text);
+  void ShowPlainMessage(const QString& text);
   void ShowNoticeLines(const QString& line1, const QString& line2 = {}, const QString& link = {});
   // Club and statistics requests. They come with the club; until then each
   // behaves as when the club server cannot be reached.

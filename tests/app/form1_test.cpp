@@ -67,6 +67,7 @@ class MainWindowTest : public ::testing::Test {
     services.Folder = folder;
     services.FetchNews = Unreachable;
     services.FetchPaths = Unreachable;
+    services.PlainMessage = [this](const QString& text) { messages << text; };
   }
   void TearDown() override {
     form.reset();
@@ -107,7 +108,7 @@ class MainWindowTest : public ::testing::Test {
   platform::ScriptedClock clock;
   QuietRandom random;
   std::unique_ptr<TForm1> form;
-  QStringList errors, notices, effects, offeredNames;
+  QStringList errors, notices, messages, effects, offeredNames;
   QString enteredName = "Ann";
 };
 
@@ -158,6 +159,32 @@ TEST_F(MainWindowTest, PlaysAShortGameWithTheMouse) {
   // 995 is below the shipped table: no name is asked for.
   EXPECT_TRUE(offeredNames.isEmpty());
   EXPECT_FALSE(effects.contains("MWin"));
+}
+
+TEST_F(MainWindowTest, MusicFileGoesWithTheWindow) {
+  Open();
+  EXPECT_TRUE(messages.isEmpty());
+  const QString music = form->AudioOut().MusicFile();
+  ASSERT_FALSE(music.isEmpty());
+  EXPECT_TRUE(music.endsWith("temp1_4.mp3"));
+  EXPECT_TRUE(QFile::exists(music));
+  StartGame();
+  FinishGame(1000);
+  form.reset();
+  EXPECT_FALSE(QFile::exists(music));
+}
+
+TEST_F(MainWindowTest, WithoutAudioTheGameRunsSilently) {
+  setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+  Open();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(messages, QStringList{"Error initializing audio!"});
+  StartGame();
+  form->ApplicationIdle();
+  QTest::mouseClick(form->GamePictureWidget(), Qt::LeftButton, {}, QPoint(300, 200));
+  EXPECT_EQ(form->Game().Score, 999);
+  FinishGame(999);
+  EXPECT_TRUE(Main().MenuShown);
 }
 
 TEST_F(MainWindowTest, FirstFramesCalibrateThePace) {
@@ -344,7 +371,7 @@ TEST_F(MainWindowTest, TableAlteredDuringTheGameClosesTheWindow) {
   EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(MainWindowTest, PackageIconOffersTheLinksFileOrSaysItIsUnavailable) {
+TEST_F(MainWindowTest, PackageAndTournamentIconsWithoutTheServer) {
   Open();
   ClickAt(form.get(), QPoint(480, 270));
   QStringList offered;
@@ -362,6 +389,10 @@ TEST_F(MainWindowTest, PackageIconOffersTheLinksFileOrSaysItIsUnavailable) {
   EXPECT_EQ(offered, (QStringList{"game.apk", "apk (*.apk)", folder}));
   EXPECT_EQ(notices.size(), 1);
   EXPECT_FALSE(QFile::exists(folder + "game.apk"));
+
+  // The paths file could not be read: the tournament stays closed.
+  ClickAt(form.get(), QPoint(846 + 24, 60 + 24));
+  EXPECT_EQ(messages, QStringList{"World Top Ten Tournament is temporarily unavailable"});
 }
 
 // Two switches from the options window's flag bring back every text and
