@@ -1,6 +1,5 @@
 #include "system.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,9 +13,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <mutex>
 #include <random>
 #include <string>
+
+#include "webfetch.h"
 
 namespace vellory::platform {
 namespace {
@@ -118,17 +118,6 @@ class ReplacementFile {
   int fd_ = -1;
 };
 
-size_t WriteToReplacement(char* data, size_t size, size_t count, void* user) {
-  auto* file = static_cast<ReplacementFile*>(user);
-  // Returning less than given makes curl abort the transfer.
-  return file->Write(data, size * count) ? size * count : 0;
-}
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 QString ProgramFolder() {
@@ -176,27 +165,9 @@ bool DownloadToFile(const QString& url, const QString& path, const DownloadLimit
   ReplacementFile file;
   if (!file.Create(NativePath(path), std::nullopt)) return false;
 
-  InitCurlOnce();
-  CURL* curl = curl_easy_init();
-  if (!curl) return false;
-  const QByteArray encoded = QUrl(url, QUrl::StrictMode).toEncoded();
-  curl_easy_setopt(curl, CURLOPT_URL, encoded.constData());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-  // There is no pure read time-out: "under one byte a second for N seconds" is
-  // the closest.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToReplacement);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
-  const CURLcode result = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
-  return result == CURLE_OK && file.Commit();
+  const bool ok = FetchWebAddress(url, limits.connectSeconds, limits.stallSeconds,
+                                  [&file](const char* data, std::size_t size) { return file.Write(data, size); });
+  return ok && file.Commit();
 }
 
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional<unsigned> mode) {
