@@ -42,10 +42,7 @@ MenuWindows WireWindows(TForm1& form) {
   };
   form.OnNameEntry = [name](const QString& remembered) { return name->Execute(remembered); };
   form.OnChampions = [champions, &form] {
-    ChampionRows rows;
-    const auto lines = ReadChampionRows(form.ChampionsPath());
-    for (int i = 0; i < kChampionRows; ++i) rows[i] = {lines[i].name.trimmed(), lines[i].score.trimmed().toInt()};
-    champions->SetRows(rows);
+    champions->SetRows(ReadChampionRows(form.ChampionsPath()));
     champions->exec();
   };
   form.OnAbout = [about] { about->exec(); };

@@ -1,6 +1,5 @@
 // The local champions table as the champions window shows it: ten entries,
-// best first. The table file itself is read elsewhere; the main window hands
-// its entries over as plain data.
+// best first, as ReadChampionRows reads them from the file.
 #pragma once
 
 #include <QString>

@@ -180,16 +180,14 @@ QString ChampionsDialogText(ChampionsStatus status, const QString& fileName) {
   return {};
 }
 
-std::array<ChampionLineText, kChampionsEntries> ReadChampionRows(const QString& path) {
-  std::array<ChampionLineText, kChampionsEntries> rows;
+ChampionRows ReadChampionRows(const QString& path) {
+  ChampionRows rows;
   const auto lines = ReadTableLines(path);
   if (!lines) return rows;
   for (int k = 0; k < kChampionsEntries; ++k) {
     const std::string& line = (*lines)[static_cast<size_t>(k)];
     rows[static_cast<size_t>(k)].name = platform::FromCp1251(line.substr(0, kChampionNameWidth));
-    if (line.size() > static_cast<size_t>(kChampionNameWidth + 1))
-      rows[static_cast<size_t>(k)].score =
-          platform::FromCp1251(line.substr(kChampionNameWidth + 1, kChampionScoreWidth));
+    rows[static_cast<size_t>(k)].score = ChampionLineScore(line).value_or(0);
   }
   return rows;
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/championrows.h"
+
 namespace vellory {
 
 inline constexpr char kChampionsFileName[] = "Vellory.clb";
@@ -22,6 +24,7 @@ inline constexpr char kChampionsFileName[] = "Vellory.clb";
 // Twelve lines: ten entries, the tag line and the label-and-check line.
 inline constexpr int kChampionsLines = 12;
 inline constexpr int kChampionsEntries = 10;
+static_assert(kChampionsEntries == kChampionRows, "the window shows every entry");
 // An entry line: the name padded with blanks to 12 characters, one blank, the
 // score padded on the left with blanks to 6 digits.
 inline constexpr int kChampionNameWidth = 12;
@@ -127,14 +130,11 @@ std::string ChampionsCheckValue(std::string_view joined);
 // nothing when that is not a number.
 std::optional<int> ChampionLineScore(std::string_view line);
 
-// What the champions window shows of entry line k: characters 1-12 and 14-19.
-struct ChampionLineText {
-  QString name;
-  QString score;
-};
-// The ten rows of the table at `path`, read without a check; a missing file or
-// line gives empty rows.
-std::array<ChampionLineText, kChampionsEntries> ReadChampionRows(const QString& path);
+// The ten rows of the table at `path` for the champions window, read without
+// a check: characters 1-12 of line k as the name and characters 14-19 as the
+// score. A missing file or line gives an empty row, a score that is not a
+// number 0.
+ChampionRows ReadChampionRows(const QString& path);
 
 // A whole valid table: up to ten entries (missing ones are blank with score
 // 0), line 11 (which must start with the tag and reach the prefix), and the

@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, GoodGameEarnsCartridgesAndAPlaceInTheTable) {
   EXPECT_EQ(Settings().PlayerName, "Ann");
   const auto rows = ReadChampionRows(folder + kChampionsFileName);
   EXPECT_EQ(rows[0].name.trimmed(), "Ann");
-  EXPECT_EQ(rows[0].score.trimmed(), "1500");
+  EXPECT_EQ(rows[0].score, 1500);
   EXPECT_EQ(CheckChampions(folder + kChampionsFileName), ChampionsStatus::Ok);
   EXPECT_TRUE(errors.isEmpty());
 

@@ -364,9 +364,9 @@ TEST_F(ChampionsTest, RowsForTheWindow) {
   WriteStandard();
   const auto rows = ReadChampionRows(Path());
   EXPECT_EQ(rows[0].name, "Ann         ");
-  EXPECT_EQ(rows[0].score, "  1400");
+  EXPECT_EQ(rows[0].score, 1400);
   EXPECT_EQ(rows[9].name, "Jon         ");
-  EXPECT_EQ(rows[9].score, "  1000");
+  EXPECT_EQ(rows[9].score, 1000);
   const auto none = ReadChampionRows(dir_.filePath("none.clb"));
   EXPECT_TRUE(none[0].name.isEmpty());
 }
