@@ -206,12 +206,13 @@ QByteArray BuildChampionsTable(const std::vector<std::pair<QString, int>>& entri
 }
 
 QByteArray ShippedChampionsTable() {
-  // Ten players a good game beats (1600 and more is a good score).
+  // Ten players a good game beats (1600 and more is a good score); a game
+  // without a shot (1000) does not enter.
   const std::vector<std::pair<QString, int>> entries = {
       {QStringLiteral("Marksman"), 1400}, {QStringLiteral("Annie"), 1355}, {QStringLiteral("Hawkeye"), 1310},
       {QStringLiteral("Boris"), 1260},    {QStringLiteral("Lena"), 1215},  {QStringLiteral("Maxim"), 1170},
       {QStringLiteral("Sam"), 1120},      {QStringLiteral("Olga"), 1080},  {QStringLiteral("Pete"), 1040},
-      {QStringLiteral("Newbie"), 1000},
+      {QStringLiteral("Newbie"), 1010},
   };
   return BuildChampionsTable(entries, std::string(kChampionsTag) + " Vellory champions table",
                              "Dist. " + std::string(kShippedLabel) + " ");

@@ -187,6 +187,14 @@ TEST_F(MainWindowTest, WithoutAudioTheGameRunsSilently) {
   EXPECT_TRUE(Main().MenuShown);
 }
 
+TEST_F(MainWindowTest, GameWithoutAShotDoesNotEnterTheShippedTable) {
+  Open();
+  StartGame();
+  FinishGame(1000);
+  EXPECT_TRUE(offeredNames.isEmpty());
+  EXPECT_EQ(ReadChampionRows(folder + kChampionsFileName)[9].score, 1010);
+}
+
 TEST_F(MainWindowTest, FirstFramesCalibrateThePace) {
   Open();
   StartGame();
