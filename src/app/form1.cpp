@@ -525,8 +525,10 @@ void TForm1::ImageAnClick() {
   }
   PlayClick();
   const QString file = link.mid(link.lastIndexOf('/') + 1);
-  const QString extension = link.mid(link.lastIndexOf('.') + 1);
-  const QString filter = extension + " (*." + extension + ")";
+  // The extension is the file name's: a dot of the host name is none.
+  const qsizetype dot = file.lastIndexOf('.');
+  const QString extension = dot < 0 ? QString() : file.mid(dot + 1);
+  const QString filter = extension.isEmpty() ? QString() : extension + " (*." + extension + ")";
   const QString target = OnSaveDialog ? OnSaveDialog(file, filter, services_.Folder)
                                       : QFileDialog::getSaveFileName(this, QString(), services_.Folder + file, filter);
   if (target.isEmpty()) return;

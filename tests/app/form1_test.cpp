@@ -392,9 +392,20 @@ TEST_F(MainWindowTest, PackageAndTournamentIconsWithoutTheServer) {
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices[0], "\"Vellory\" in Apk are temporarily unavailable!||");
 
-  Main().ApkLink = "https://vellory.example/get/game.apk";
-  ClickAt(form.get(), QPoint(12 + 24, 60 + 24));
-  EXPECT_EQ(offered, (QStringList{"game.apk", "apk (*.apk)", folder}));
+  struct Case {
+    const char* link;
+    QStringList offered;
+  };
+  const Case cases[] = {
+      {"https://vellory.example/get/game.apk", {"game.apk", "apk (*.apk)", folder}},
+      {"https://vellory.example/get/latest", {"latest", "", folder}},  // the host's dot is no extension
+  };
+  for (const Case& c : cases) {
+    offered.clear();
+    Main().ApkLink = c.link;
+    ClickAt(form.get(), QPoint(12 + 24, 60 + 24));
+    EXPECT_EQ(offered, c.offered) << c.link;
+  }
   EXPECT_EQ(notices.size(), 1);
   EXPECT_FALSE(QFile::exists(folder + "game.apk"));
 
