@@ -1,12 +1,16 @@
 // Small drawing helpers shared by the art files: colour mixing, the outline
-// pen, shapes with an outer contour, smooth closed curves.
+// pen, simple shapes, shapes with an outer contour, smooth closed curves,
+// the drawing font and a glossy sheen.
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "style.h"
@@ -60,6 +64,60 @@ inline QPainterPath SmoothClosed(const std::vector<QPointF>& pts, double tension
   }
   path.closeSubpath();
   return path;
+}
+
+// Antialiased lines and smooth scaling.
+inline void Smooth(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+inline QPainterPath Circle(QPointF c, double r) {
+  QPainterPath path;
+  path.addEllipse(c, r, r);
+  return path;
+}
+
+inline QPainterPath Oval(QPointF c, double rx, double ry) {
+  QPainterPath path;
+  path.addEllipse(c, rx, ry);
+  return path;
+}
+
+inline QPainterPath Polygon(std::initializer_list<QPointF> pts) {
+  QPainterPath path;
+  path.addPolygon(QPolygonF(pts));
+  path.closeSubpath();
+  return path;
+}
+
+inline QPainterPath RoundRect(const QRectF& r, double radius) {
+  QPainterPath path;
+  path.addRoundedRect(r, radius, radius);
+  return path;
+}
+
+// A 100-pixel outline font without hinting, for text drawn as paths.
+inline QFont Font(const char* family, bool bold) {
+  QFont f(family);
+  f.setPixelSize(100);
+  f.setBold(bold);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setStyleStrategy(QFont::PreferOutline);
+  return f;
+}
+
+// A glossy sheen over the upper part of a shape, clipped to it.
+inline void Gloss(QPainter& p, const QPainterPath& shape, const QRectF& band, int alpha = 150) {
+  p.save();
+  p.setClipPath(shape, Qt::IntersectClip);
+  QLinearGradient g(band.topLeft(), band.bottomLeft());
+  g.setColorAt(0, QColor(255, 255, 255, alpha));
+  g.setColorAt(1, QColor(255, 255, 255, alpha / 6));
+  p.setPen(Qt::NoPen);
+  p.setBrush(g);
+  p.drawEllipse(band);
+  p.restore();
 }
 
 }  // namespace vellory::assets::kit

@@ -19,10 +19,17 @@
 #include "style.h"
 
 namespace vellory::assets {
+using kit::Circle;
 using kit::Clamp01;
+using kit::Font;
+using kit::Gloss;
 using kit::Ink;
 using kit::Inked;
 using kit::Mix;
+using kit::Oval;
+using kit::Polygon;
+using kit::RoundRect;
+using kit::Smooth;
 using kit::SmoothClosed;
 using kit::WithAlpha;
 
@@ -275,11 +282,6 @@ struct CursorStyle {
 
 std::vector<Frame> Still(const QImage& img) { return {Frame{img, 0}}; }
 
-void Smooth(QPainter& p) {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-}
-
 
 // An open curve through the points.
 QPainterPath SmoothOpen(const std::vector<QPointF>& pts, double tension = 1.0) {
@@ -292,31 +294,6 @@ QPainterPath SmoothOpen(const std::vector<QPointF>& pts, double tension = 1.0) {
     const QPointF& p3 = pts[std::min(n - 1, i + 2)];
     path.cubicTo(p1 + (p2 - p0) * (tension / 6.0), p2 - (p3 - p1) * (tension / 6.0), p2);
   }
-  return path;
-}
-
-QPainterPath Circle(QPointF c, double r) {
-  QPainterPath path;
-  path.addEllipse(c, r, r);
-  return path;
-}
-
-QPainterPath Oval(QPointF c, double rx, double ry) {
-  QPainterPath path;
-  path.addEllipse(c, rx, ry);
-  return path;
-}
-
-QPainterPath Polygon(std::initializer_list<QPointF> pts) {
-  QPainterPath path;
-  path.addPolygon(QPolygonF(pts));
-  path.closeSubpath();
-  return path;
-}
-
-QPainterPath RoundRect(const QRectF& r, double radius) {
-  QPainterPath path;
-  path.addRoundedRect(r, radius, radius);
   return path;
 }
 
@@ -347,28 +324,6 @@ QPainterPath TextPath(const QString& text, const QFont& font) {
   QPainterPath path;
   path.addText(0, 0, font, text);
   return path;
-}
-
-QFont Font(const char* family, bool bold) {
-  QFont f(family);
-  f.setPixelSize(100);
-  f.setBold(bold);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  f.setStyleStrategy(QFont::PreferOutline);
-  return f;
-}
-
-// A glossy sheen over the upper part of a shape, clipped to it.
-void Gloss(QPainter& p, const QPainterPath& shape, const QRectF& band, int alpha = 150) {
-  p.save();
-  p.setClipPath(shape, Qt::IntersectClip);
-  QLinearGradient g(band.topLeft(), band.bottomLeft());
-  g.setColorAt(0, QColor(255, 255, 255, alpha));
-  g.setColorAt(1, QColor(255, 255, 255, alpha / 6));
-  p.setPen(Qt::NoPen);
-  p.setBrush(g);
-  p.drawEllipse(band);
-  p.restore();
 }
 
 // =========================================================== the hit explosion

@@ -22,10 +22,17 @@
 #include "style.h"
 
 namespace vellory::assets {
+using kit::Circle;
 using kit::Clamp01;
+using kit::Font;
+using kit::Gloss;
 using kit::Ink;
 using kit::Inked;
 using kit::Mix;
+using kit::Oval;
+using kit::Polygon;
+using kit::RoundRect;
+using kit::Smooth;
 using kit::SmoothClosed;
 using kit::WithAlpha;
 
@@ -196,39 +203,9 @@ enum class FieldIcon {
 
 std::vector<Frame> Still(const QImage& img) { return {Frame{img, 0}}; }
 
-void Smooth(QPainter& p) {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-}
-
 double SmoothStep(double a, double b, double v) {
   const double t = Clamp01((v - a) / (b - a));
   return t * t * (3 - 2 * t);
-}
-
-QPainterPath Circle(QPointF c, double r) {
-  QPainterPath path;
-  path.addEllipse(c, r, r);
-  return path;
-}
-
-QPainterPath Oval(QPointF c, double rx, double ry) {
-  QPainterPath path;
-  path.addEllipse(c, rx, ry);
-  return path;
-}
-
-QPainterPath Polygon(std::initializer_list<QPointF> pts) {
-  QPainterPath path;
-  path.addPolygon(QPolygonF(pts));
-  path.closeSubpath();
-  return path;
-}
-
-QPainterPath RoundRect(const QRectF& r, double radius) {
-  QPainterPath path;
-  path.addRoundedRect(r, radius, radius);
-  return path;
 }
 
 // A star of `points` points, the first pointing up (turned by `turn` radians).
@@ -256,15 +233,6 @@ QPainterPath Sparkle(QPointF c, double r) {
   return path;
 }
 
-QFont Font(const char* family, bool bold) {
-  QFont f(family);
-  f.setPixelSize(100);
-  f.setBold(bold);
-  f.setHintingPreference(QFont::PreferNoHinting);
-  f.setStyleStrategy(QFont::PreferOutline);
-  return f;
-}
-
 // A glyph as a path, scaled to `height` and centred on `centre`.
 QPainterPath Glyph(const QString& text, const QFont& font, QPointF centre, double height) {
   QPainterPath path;
@@ -275,19 +243,6 @@ QPainterPath Glyph(const QString& text, const QFont& font, QPointF centre, doubl
   t.scale(height / b.height(), height / b.height());
   t.translate(-b.center().x(), -b.center().y());
   return t.map(path);
-}
-
-// A glossy sheen over the upper part of a shape, clipped to it.
-void Gloss(QPainter& p, const QPainterPath& shape, const QRectF& band, int alpha = 150) {
-  p.save();
-  p.setClipPath(shape, Qt::IntersectClip);
-  QLinearGradient g(band.topLeft(), band.bottomLeft());
-  g.setColorAt(0, QColor(255, 255, 255, alpha));
-  g.setColorAt(1, QColor(255, 255, 255, alpha / 6));
-  p.setPen(Qt::NoPen);
-  p.setBrush(g);
-  p.drawEllipse(band);
-  p.restore();
 }
 
 // A fill lit from the upper left, as style::Rounded but with its own strength.
