@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #if VELLORY_TEST_APP >= 1
@@ -18,6 +20,10 @@ int main(int argc, char** argv) {
   // ctest sets these too, but test discovery runs binaries without them.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  // Tests run as parallel processes, and the program's temporary files have
+  // fixed names (the music's): each process gets a temporary folder of its own.
+  QTemporaryDir tempFolder;
+  if (tempFolder.isValid()) qputenv("TMPDIR", QFile::encodeName(tempFolder.path()));
   ::testing::InitGoogleTest(&argc, argv);
 #if VELLORY_TEST_APP >= 1
   QApplication app(argc, argv);
