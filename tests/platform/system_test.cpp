@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 
 #include "platform/system.h"
 #include "platform/tiny_http_server.h"
+#include "disk_full.h"
 
 using namespace vellory::platform;
 
@@ -230,15 +229,12 @@ TEST_F(WriteFileAtomicTest, WriteErrorMidwayKeepsTheOldFile) {
   // a full disk would, whoever runs the test.
   const QString target = Path("Vellory.ini");
   WriteRaw(target, "old contents");
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteFileAtomic(target, QByteArray(64 * 1024, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
+  bool written = true;
+  {
+    vellory::testing_support::DiskFullAfter full(1024);
+    ASSERT_TRUE(full.ok());
+    written = WriteFileAtomic(target, QByteArray(64 * 1024, 'n'));
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadAll(target), "old contents");

@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "shell/champions.h"
 #include "shell/words.h"
+#include "disk_full.h"
 
 using namespace vellory;
 
@@ -409,15 +410,11 @@ TEST_F(ChampionsTest, WriteFailureKeepsTheOldTable) {
   ASSERT_TRUE(platform::SetReadOnly(Path(), false));
 
   // The disk refuses the write midway (a file-size limit, as a full disk).
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  outcome = AddResult("New", 5000, Path());
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
+  {
+    vellory::testing_support::DiskFullAfter full(100);
+    ASSERT_TRUE(full.ok());
+    outcome = AddResult("New", 5000, Path());
+  }
   EXPECT_EQ(outcome.status, ChampionsStatus::WriteFailed);
   EXPECT_EQ(ReadBytes(), before);
   EXPECT_EQ(CheckChampions(Path()), ChampionsStatus::Ok);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +15,7 @@
 #include "platform/tiny_http_server.h"
 #include "shell/settings.h"
 #include "shell/words.h"
+#include "disk_full.h"
 
 using namespace vellory;
 
@@ -410,15 +409,12 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(platform::SetReadOnly(Path(), false));
 
   // The disk refuses the write midway (a file-size limit, as a full disk).
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 40;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteSettingsFile(Path());
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
+  bool written = true;
+  {
+    vellory::testing_support::DiskFullAfter full(40);
+    ASSERT_TRUE(full.ok());
+    written = WriteSettingsFile(Path());
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadBytes(), old);
   EXPECT_EQ(Listing(), QStringList{"Vellory.ini"});
