@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/http.h"
-#include "platform/tiny_http_server.h"
+#include "support/tiny_http_server.h"
 
 using vellory::platform::HttpGet;
 using vellory::testing::Answer;

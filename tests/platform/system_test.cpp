@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "platform/system.h"
-#include "platform/tiny_http_server.h"
+#include "support/tiny_http_server.h"
 #include "disk_full.h"
 
 using namespace vellory::platform;

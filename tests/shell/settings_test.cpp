@@ -12,7 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/http.h"
 #include "platform/system.h"
-#include "platform/tiny_http_server.h"
+#include "support/tiny_http_server.h"
 #include "shell/settings.h"
 #include "shell/words.h"
 #include "disk_full.h"
