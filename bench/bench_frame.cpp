@@ -14,9 +14,9 @@
 #include "game/compositor.h"
 #include "game/gameassets.h"
 #include "game/rules.h"
-#include "platform/fonts.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/assets/fonts.h"
+#include "platform/core/random.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory;
 

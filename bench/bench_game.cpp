@@ -29,10 +29,10 @@
 #include "app/menuwindows.h"
 #include "controls/quzsuperbutton.h"
 #include "game/gameassets.h"
-#include "platform/clock.h"
-#include "platform/fonts.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/core/clock.h"
+#include "platform/assets/fonts.h"
+#include "platform/core/random.h"
+#include "platform/assets/resources.h"
 #include "shell/champions.h"
 
 using namespace vellory;

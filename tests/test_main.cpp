@@ -10,10 +10,10 @@
 
 #if VELLORY_TEST_APP >= 1
 #include <QApplication>
-#include "platform/fonts.h"
+#include "platform/assets/fonts.h"
 #endif
 #if VELLORY_TEST_APP >= 2
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -14,7 +14,7 @@
 
 #include "controls/quzlabel.h"
 #include "controls/quzsuperbutton.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 namespace vellory {
 namespace {

@@ -14,8 +14,8 @@
 #include "game/compositor.h"
 #include "game/gameassets.h"
 #include "game/gamestate.h"
-#include "platform/audio.h"
-#include "platform/system.h"
+#include "platform/media/audio.h"
+#include "platform/core/system.h"
 #include "shell/champions.h"
 #include "shell/settings.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 namespace vellory {
 namespace {

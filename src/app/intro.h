@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "game/draw.h"
+#include "ui/draw.h"
 
 namespace vellory {
 

@@ -6,11 +6,11 @@
 
 #include "app/form1.h"
 #include "app/menuwindows.h"
-#include "club/appconfig.h"
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "platform/fonts.h"
-#include "platform/resources.h"
+#include "club/protocol/appconfig.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/assets/fonts.h"
+#include "platform/assets/resources.h"
 
 namespace vellory {
 int RunControlsDemo();

@@ -7,7 +7,7 @@
 #include "shell/champions.h"
 #include "shell/formabout.h"
 #include "shell/formch.h"
-#include "shell/formlink.h"
+#include "ui/formlink.h"
 #include "shell/formname.h"
 #include "shell/settings.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "club/appconfig.h"
-#include "club/cipher.h"
+#include "club/protocol/appconfig.h"
+#include "club/protocol/cipher.h"
 #include "platform/http.h"
 
 namespace vellory {

@@ -7,12 +7,12 @@
 #include <QImage>
 #include <cstdio>
 
-#include "game/draw.h"
+#include "ui/draw.h"
 #include "game/formbullet.h"
 #include "game/formopt.h"
 #include "shell/formabout.h"
 #include "shell/formch.h"
-#include "shell/formlink.h"
+#include "ui/formlink.h"
 #include "shell/formname.h"
 #include "shell/words.h"
 

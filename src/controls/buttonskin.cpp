@@ -1,10 +1,10 @@
-#include "buttonskin.h"
+#include "controls/buttonskin.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "bodycolumns.h"
-#include "rounding.h"
+#include "controls/bodycolumns.h"
+#include "controls/rounding.h"
 
 namespace vellory {
 namespace {

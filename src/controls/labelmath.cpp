@@ -1,10 +1,10 @@
-#include "labelmath.h"
+#include "controls/labelmath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "rounding.h"
+#include "controls/rounding.h"
 
 namespace vellory {
 namespace {

@@ -1,4 +1,4 @@
-#include "quzlabel.h"
+#include "controls/quzlabel.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

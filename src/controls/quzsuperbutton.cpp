@@ -1,11 +1,11 @@
-#include "quzsuperbutton.h"
+#include "controls/quzsuperbutton.h"
 
 #include <QBitmap>
 #include <QEnterEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 namespace vellory {
 

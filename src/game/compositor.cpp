@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cstring>
 
-#include "game/draw.h"
+#include "ui/draw.h"
 #include "game/rules.h"
 
 namespace vellory {

@@ -4,8 +4,8 @@
 
 #include "controls/quzsuperbutton.h"
 #include "game/cartridgetexts.h"
-#include "game/draw.h"
-#include "platform/resources.h"
+#include "ui/draw.h"
+#include "platform/assets/resources.h"
 #include "shell/words.h"
 
 namespace vellory {

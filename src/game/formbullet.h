@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "shell/formwidgets.h"
+#include "ui/formwidgets.h"
 
 namespace vellory {
 

@@ -4,7 +4,7 @@
 
 #include "controls/quzsuperbutton.h"
 #include "game/cartridgetexts.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 #include "shell/words.h"
 
 namespace vellory {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <functional>
 
-#include "shell/formwidgets.h"
+#include "ui/formwidgets.h"
 
 namespace vellory {
 

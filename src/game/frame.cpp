@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace vellory {
 

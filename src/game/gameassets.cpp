@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 namespace vellory {
 namespace {

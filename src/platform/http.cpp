@@ -1,9 +1,9 @@
-#include "http.h"
+#include "platform/http.h"
 
 #include <QString>
 
-#include "system.h"
-#include "webfetch.h"
+#include "platform/core/system.h"
+#include "platform/webfetch.h"
 
 namespace vellory::platform {
 
@@ -18,6 +18,17 @@ std::optional<QByteArray> HttpGet(const std::string& url, int timeoutSeconds) {
   });
   if (!ok) return std::nullopt;
   return body;
+}
+
+bool DownloadToFile(const QString& url, const QString& path, const DownloadLimits& limits) {
+  if (!IsWebAddress(url) || path.isEmpty()) return false;
+  QByteArray body;
+  const bool ok = FetchWebAddress(url, limits.connectSeconds, limits.stallSeconds,
+                                  [&body](const char* data, std::size_t size) {
+                                    body.append(data, static_cast<qsizetype>(size));
+                                    return true;
+                                  });
+  return ok && WriteFileAtomic(path, body);
 }
 
 }  // namespace vellory::platform

@@ -1,4 +1,4 @@
-#include "webfetch.h"
+#include "platform/webfetch.h"
 
 #include <curl/curl.h>
 

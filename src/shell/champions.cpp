@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/codepage.h"
-#include "platform/system.h"
+#include "platform/core/codepage.h"
+#include "platform/core/system.h"
 #include "shell/words.h"
 
 namespace vellory {

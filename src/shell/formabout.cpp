@@ -4,11 +4,12 @@
 #include <QPainter>
 
 #include "controls/quzsuperbutton.h"
-#include "game/draw.h"
-#include "platform/gifplayer.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/system.h"
+#include "ui/draw.h"
+#include "platform/widgets/gifplayer.h"
+#include "platform/core/random.h"
+#include "platform/assets/resources.h"
+#include "platform/core/system.h"
+#include "platform/widgets/desktop.h"
 #include "shell/formtexts.h"
 #include "shell/words.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/formwidgets.h"
+#include "ui/formwidgets.h"
 
 namespace vellory {
 

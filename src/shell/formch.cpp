@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "controls/quzsuperbutton.h"
-#include "game/draw.h"
-#include "platform/resources.h"
+#include "ui/draw.h"
+#include "platform/assets/resources.h"
 #include "shell/formtexts.h"
 #include "shell/words.h"
 

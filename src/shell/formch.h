@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "shell/championrows.h"
-#include "shell/formwidgets.h"
+#include "ui/formwidgets.h"
 
 namespace vellory {
 

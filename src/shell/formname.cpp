@@ -5,7 +5,7 @@
 
 #include "controls/quzlabel.h"
 #include "controls/quzsuperbutton.h"
-#include "platform/gifplayer.h"
+#include "platform/widgets/gifplayer.h"
 #include "shell/words.h"
 
 namespace vellory {

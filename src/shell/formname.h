@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QString>
 
-#include "shell/formwidgets.h"
+#include "ui/formwidgets.h"
 
 namespace vellory {
 

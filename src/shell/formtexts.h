@@ -1,6 +1,5 @@
 // What the shell's small windows show, worked out without a window: the
-// message box's layout, the champions window's rows and the about box's own
-// texts.
+// champions window's rows and the about box's own texts.
 #pragma once
 
 #include <QString>
@@ -9,21 +8,6 @@
 #include "shell/words.h"
 
 namespace vellory {
-
-// Message box: a text longer than this widens the window.
-inline constexpr int kNoticeWideAfter = 50;
-
-struct NoticeLayout {
-  int clientWidth = 400;
-  int buttonWidth = 390;
-  bool showLine1 = false;
-  bool showLine2 = false;
-  bool showLink = false;
-  friend bool operator==(const NoticeLayout&, const NoticeLayout&) = default;
-};
-
-// Lengths count UTF-16 code units, as the window's texts do.
-NoticeLayout LayoutNotice(const QString& line1, const QString& line2, const QString& link);
 
 // One row of the champions window: the place ("1."), the name as the table
 // holds it (at most 12 characters) and the score.

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "club/appconfig.h"
-#include "club/cipher.h"
-#include "club/countries.h"
-#include "platform/codepage.h"
+#include "club/protocol/appconfig.h"
+#include "club/protocol/cipher.h"
+#include "club/protocol/countries.h"
+#include "platform/core/codepage.h"
 #include "platform/http.h"
-#include "platform/system.h"
+#include "platform/core/system.h"
 #include "shell/words.h"
 
 namespace vellory {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "app/intro.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory;
 

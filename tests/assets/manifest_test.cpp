@@ -8,9 +8,9 @@
 #include <QImageReader>
 #include <set>
 
-#include "club/countries.h"
+#include "club/protocol/countries.h"
 #include "manifest.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory::assets;
 using vellory::platform::ResourceBytes;

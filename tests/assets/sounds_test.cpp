@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "manifest.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory::assets;
 using vellory::platform::ResourceBytes;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls/buttonskin.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory;
 

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "controls/quzsuperbutton.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory;
 

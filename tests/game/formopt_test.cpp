@@ -8,7 +8,7 @@
 #include "controls/quzsuperbutton.h"
 #include "game/cartridgetexts.h"
 #include "game/formbullet.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 #include "shell/form_test_util.h"
 #include "shell/words.h"
 

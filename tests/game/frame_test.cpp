@@ -7,7 +7,7 @@
 #include "fake_surface.h"
 #include "game/frame.h"
 #include "game/rules.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 using namespace vellory;
 using vellory::testing::FakeSurface;

@@ -6,7 +6,7 @@
 #include "game/compositor.h"
 #include "game/gameassets.h"
 #include "game/rules.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 using namespace vellory;
 

@@ -16,8 +16,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/resources.h"
+#include "platform/media/audio.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory::platform;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 
 using namespace vellory::platform;
 

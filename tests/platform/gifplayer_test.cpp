@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gif_maker.h"
-#include "platform/gifplayer.h"
+#include "platform/widgets/gifplayer.h"
 
 using namespace vellory::platform;
 

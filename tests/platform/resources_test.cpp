@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 
 using namespace vellory::platform;
 

@@ -8,7 +8,8 @@
 #include <QObject>
 #include <QUrl>
 
-#include "platform/system.h"
+#include "platform/core/system.h"
+#include "platform/widgets/desktop.h"
 
 using namespace vellory::platform;
 

@@ -17,7 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/system.h"
+#include "platform/core/system.h"
+#include "platform/http.h"
+#include "platform/widgets/desktop.h"
 #include "support/tiny_http_server.h"
 #include "disk_full.h"
 

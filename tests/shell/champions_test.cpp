@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/system.h"
+#include "platform/core/codepage.h"
+#include "platform/core/system.h"
 #include "shell/champions.h"
 #include "shell/words.h"
 #include "disk_full.h"

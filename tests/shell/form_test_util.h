@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "game/draw.h"
+#include "ui/draw.h"
 
 namespace vellory::testing_util {
 

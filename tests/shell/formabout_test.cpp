@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "controls/quzsuperbutton.h"
-#include "platform/gifplayer.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/widgets/gifplayer.h"
+#include "platform/core/random.h"
+#include "platform/assets/resources.h"
 #include "shell/form_test_util.h"
 #include "shell/formtexts.h"
 #include "shell/words.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "controls/quzsuperbutton.h"
-#include "platform/resources.h"
+#include "platform/assets/resources.h"
 #include "shell/form_test_util.h"
 #include "shell/formtexts.h"
 #include "shell/words.h"

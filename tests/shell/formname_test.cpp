@@ -9,7 +9,7 @@
 
 #include "controls/quzlabel.h"
 #include "controls/quzsuperbutton.h"
-#include "platform/gifplayer.h"
+#include "platform/widgets/gifplayer.h"
 #include "shell/form_test_util.h"
 #include "shell/words.h"
 

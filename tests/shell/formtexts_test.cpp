@@ -7,7 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "shell/formkit.h"
+#include "ui/formkit.h"
 
 using namespace vellory;
 

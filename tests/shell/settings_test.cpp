@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "club/appconfig.h"
-#include "club/cipher.h"
-#include "platform/codepage.h"
+#include "club/protocol/appconfig.h"
+#include "club/protocol/cipher.h"
+#include "platform/core/codepage.h"
 #include "platform/http.h"
-#include "platform/system.h"
+#include "platform/core/system.h"
 #include "support/tiny_http_server.h"
 #include "shell/settings.h"
 #include "shell/words.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QString>
 
-#include "club/appconfig.h"
+#include "club/protocol/appconfig.h"
 #include "shell/champions.h"
 #include "shell/settings.h"
 #include "shell/words.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/system.h"
+#include "platform/core/system.h"
 #include "shell/champions.h"
 #include "shell/settings.h"
 #include "shell/words.h"

@@ -1,0 +1,169 @@
+#include "platform/core/system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace vellory::platform {
+namespace {
+
+QString WithTrailingSlash(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+bool HasBlankOrControl(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSpace() || c.category() == QChar::Other_Control)
+      return true;
+  return false;
+}
+
+// A new file beside `target` that becomes `target` on Commit and disappears
+// otherwise, so the target is always either the old file or the whole new one.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile() { Discard(); }
+
+  bool Create(const std::string& target, std::optional<unsigned> mode) {
+    target_ = target;
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // Like the original platform, a read-only file is not overwritten.
+    if (exists && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;
+    if (!mode && exists && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::mt19937 engine(device());
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      std::string name = target + ".tmp-";
+      for (int i = 0; i < 8; ++i) name += kLetters[engine() % (sizeof kLetters - 1)];
+      // 0666 lets the umask decide, as for any new file.
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ >= 0) temp_ = name;
+      else if (errno != EEXIST) return false;
+    }
+    if (fd_ < 0) return false;
+    if (mode && ::fchmod(fd_, static_cast<mode_t>(*mode)) != 0) return Fail();
+    return true;
+  }
+
+  bool Write(const char* data, size_t size) {
+    while (size > 0 && fd_ >= 0) {
+      const ssize_t n = ::write(fd_, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Fail();
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+    return fd_ >= 0;
+  }
+
+  bool Commit() {
+    if (fd_ < 0) return false;
+    if (::fsync(fd_) != 0) return Fail();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail();
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail();
+    temp_.clear();
+    SyncFolder();
+    return true;
+  }
+
+ private:
+  bool Fail() {
+    Discard();
+    return false;
+  }
+  void Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  // Makes the rename itself durable; a failure here loses nothing.
+  void SyncFolder() {
+    const size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+QString ProgramFolder() {
+  if (QCoreApplication::instance()) return WithTrailingSlash(QCoreApplication::applicationDirPath());
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return QStringLiteral("./");
+  const QString exe = QFile::decodeName(QByteArray(buffer, static_cast<qsizetype>(n)));
+  return WithTrailingSlash(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
+}
+
+QString TempFolder() { return WithTrailingSlash(QDir::tempPath()); }
+
+bool IsWebAddress(const QString& url) {
+  if (url.isEmpty() || HasBlankOrControl(url)) return false;
+  if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+      !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+    return false;
+  const QUrl parsed(url, QUrl::StrictMode);
+  const QString scheme = parsed.scheme().toLower();
+  return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+         !parsed.host().isEmpty();
+}
+
+QByteArray MailToAddress(const QString& address) {
+  if (address.isEmpty() || address.contains(QLatin1Char('?'))) return {};
+  for (QChar c : address)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control) return {};
+  return "mailto:" + QUrl::toPercentEncoding(address, "@");
+}
+
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional<unsigned> mode) {
+  if (path.isEmpty()) return false;
+  ReplacementFile file;
+  return file.Create(NativePath(path), mode) &&
+         file.Write(bytes.constData(), static_cast<size_t>(bytes.size())) && file.Commit();
+}
+
+bool IsReadOnly(const QString& path) {
+  struct stat st {};
+  return ::stat(NativePath(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool SetReadOnly(const QString& path, bool readOnly) {
+  const std::string native = NativePath(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) return false;
+  const mode_t mode = readOnly ? (st.st_mode & 07777 & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH})
+                               : ((st.st_mode & 07777) | S_IWUSR);
+  return ::chmod(native.c_str(), mode) == 0;
+}
+
+}  // namespace vellory::platform

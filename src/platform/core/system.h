@@ -1,0 +1,44 @@
+// Services of the operating system the program relies on: its own folder, the
+// temporary folder, web addresses, safe file rewrites and the
+// read-only attribute.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace vellory::platform {
+
+// The folder of the running executable, with a trailing '/'.
+QString ProgramFolder();
+
+// The system's temporary folder ($TMPDIR or /tmp), with a trailing '/'.
+QString TempFolder();
+
+// True for an absolute http:// or https:// address with a host and no blank
+// or control character anywhere. Only such addresses are handed to the
+// browser or downloaded.
+bool IsWebAddress(const QString& url);
+
+// The "mailto:" address for an e-mail address, percent-encoded; empty when
+// the address is empty or holds a control character or '?' (which would add
+// headers or a body to the message).
+QByteArray MailToAddress(const QString& address);
+
+// Replaces the file at `path` by `bytes` so that a crash or failure leaves
+// either the old or the new file whole: the bytes go to a temporary file in
+// the same folder, are flushed to disk and renamed over the old file. On
+// failure the old file is intact and no temporary file remains. A read-only
+// file is not replaced (as writing to it would be refused). The new file gets
+// `mode` when given, else the old file's permissions, else the usual ones for
+// a new file.
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional<unsigned> mode = {});
+
+// Read-only means the owner has no write permission. A missing file is not
+// read-only.
+bool IsReadOnly(const QString& path);
+// Setting read-only takes every write permission away; clearing it gives the
+// owner write permission back. Returns false when the file cannot be changed.
+bool SetReadOnly(const QString& path, bool readOnly);
+
+}  // namespace vellory::platform

@@ -1,0 +1,82 @@
+#include "ui/formwidgets.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "controls/quzsuperbutton.h"
+
+namespace vellory {
+
+TModalForm::TModalForm(QWidget* parent, QSize client, bool closeBox) : QDialog(parent) {
+  Qt::WindowFlags flags =
+      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+  if (closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  setWindowFlags(flags);
+  setFixedSize(client);
+  setModal(true);
+}
+
+void TModalForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+TImageBox::TImageBox(QWidget* parent, const QRect& geometry) : QWidget(parent) {
+  setGeometry(geometry);
+}
+
+void TImageBox::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  update();
+}
+
+void TImageBox::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter canvas(this);
+  canvas.drawImage(0, 0, picture_);
+}
+
+void TImageBox::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void TImageBox::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  event->accept();
+  if (click) Q_EMIT clicked();
+}
+
+void TClickLabel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  event->accept();
+  if (click) Q_EMIT clicked();
+}
+
+TQuzSuperButton* MakeOkButton(QWidget* parent, const QRect& geometry) {
+  auto* button = new TQuzSuperButton(QStringLiteral("Ok"), parent);
+  button->setFont(CellHeightFont(QStringLiteral("Arial"), 24, true));
+  button->SetFontColor(Qt::yellow);
+  button->SetColorMouse(QColor(0, 255, 0));
+  button->SetLightFont(true);
+  button->SetLightRect(true);
+  button->SetHeightSB(Q45);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setGeometry(geometry);
+  return button;
+}
+
+}  // namespace vellory

@@ -1,0 +1,87 @@
+// The widgets the small windows of the game are built from: the modal window
+// itself, a picture control, a clickable label and the "Ok" button in the
+// program's look.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include "ui/formkit.h"
+
+namespace vellory {
+
+class TQuzSuperButton;
+
+// A fixed-size modal window, centred on its parent when shown, that closes
+// on Escape (without the click sound).
+class TModalForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `closeBox`: a title bar with the system menu's close box; without it the
+  // window has a bare title bar.
+  TModalForm(QWidget* parent, QSize client, bool closeBox = true);
+
+  void SetPlayClick(PlayClickHook hook) { playClick_ = std::move(hook); }
+
+ protected:
+  void PlayClick() const {
+    if (playClick_) playClick_();
+  }
+  // The window sees Escape before its controls do (they all pass it on).
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  PlayClickHook playClick_;
+};
+
+// A picture control: shows its picture at (0,0), nothing where the picture is
+// transparent or absent, and reports left clicks.
+class TImageBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  TImageBox(QWidget* parent, const QRect& geometry);
+
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+
+ Q_SIGNALS:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QImage picture_;
+  bool pressed_ = false;
+};
+
+// A label that reports left clicks (the windows' links).
+class TClickLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ Q_SIGNALS:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+// The skinned "Ok" button of the windows: 45 pixels high, red scheme, yellow
+// caption in Arial of cell height 24, bold, lime under the mouse, lit look,
+// hand cursor.
+TQuzSuperButton* MakeOkButton(QWidget* parent, const QRect& geometry);
+
+}  // namespace vellory
