@@ -16,18 +16,12 @@
 #include "game/rules.h"
 #include "platform/assets/fonts.h"
 #include "platform/core/random.h"
+#include "support/quiet_random.h"
 #include "platform/assets/resources.h"
 
 using namespace vellory;
 
 namespace {
-
-// Never spawns: the frame works only on the targets placed below.
-class QuietRandom : public platform::Random {
- public:
-  int Next(int range) override { return range - 1; }
-  double NextFloat() override { return 0.5; }
-};
 
 // Composition only: the copy to the screen and the digits are not part of it.
 class ComposeOnly : public FrameSurface {
@@ -66,7 +60,7 @@ struct Fixture {
   GameAssets assets;
   SceneCompositor compositor{assets};
   ComposeOnly surface{compositor};
-  QuietRandom random;
+  testing::QuietRandom random;
   GameState busy = BusyState();
   Fixture() {
     assets.LoadSprites();

@@ -14,6 +14,8 @@
 #include "controls/quzsuperbutton.h"
 #include "game/formopt.h"
 #include "platform/core/clock.h"
+#include "support/quiet_random.h"
+#include "support/scripted_clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/random.h"
 #include "platform/core/system.h"
@@ -25,13 +27,6 @@
 using namespace vellory;
 
 namespace {
-
-// Nothing ever spawns: the shots land on the bare scene.
-class QuietRandom : public platform::Random {
- public:
-  int Next(int range) override { return range - 1; }
-  double NextFloat() override { return 0.5; }
-};
 
 // A real click on whatever control lies at that point of the window.
 void ClickAt(QWidget* window, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -105,8 +100,8 @@ class MainWindowTest : public ::testing::Test {
   QTemporaryDir dir;
   QString folder;
   Form1Services services;
-  platform::ScriptedClock clock;
-  QuietRandom random;
+  vellory::testing::ScriptedClock clock;
+  vellory::testing::QuietRandom random;
   std::unique_ptr<TForm1> form;
   QStringList errors, notices, messages, effects, offeredNames;
   QString enteredName = "Ann";

@@ -6,8 +6,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "support/scripted_clock.h"
+#include "support/scripted_random.h"
 
 using namespace vellory::platform;
+using vellory::testing::ScriptedClock;
+using vellory::testing::ScriptedRandom;
 
 TEST(ScriptedClock, MovesOnlyWhenTold) {
   ScriptedClock clock(1000, TimeOfDay{12, 30, 15, 250});

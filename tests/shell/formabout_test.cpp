@@ -10,6 +10,7 @@
 #include "controls/quzsuperbutton.h"
 #include "platform/widgets/gifplayer.h"
 #include "platform/core/random.h"
+#include "support/scripted_random.h"
 #include "platform/assets/resources.h"
 #include "shell/form_test_util.h"
 #include "shell/formtexts.h"
@@ -20,7 +21,7 @@ using testing_util::MenuBackground;
 
 namespace {
 
-class FormAboutTest : public testing::Test {
+class FormAboutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Words() = {};
@@ -41,7 +42,7 @@ class FormAboutTest : public testing::Test {
     form.show();
   }
 
-  platform::ScriptedRandom random{[](const std::string& m) { ADD_FAILURE() << m; }};
+  vellory::testing::ScriptedRandom random{[](const std::string& m) { ADD_FAILURE() << m; }};
   QImage bg = MenuBackground();
   TFormAbout form{bg, nullptr, &random};
   std::vector<std::string> events;
@@ -53,7 +54,7 @@ struct TextsCase {
   const char *caption, *date, *credit, *thanksHeading, *site, *mail, *php;
 };
 
-class FormAboutTextsTest : public FormAboutTest, public testing::WithParamInterface<TextsCase> {};
+class FormAboutTextsTest : public FormAboutTest, public ::testing::WithParamInterface<TextsCase> {};
 
 TEST_P(FormAboutTextsTest, TextsOfTheLanguage) {
   const TextsCase& c = GetParam();
@@ -90,7 +91,7 @@ TEST_P(FormAboutTextsTest, TextsOfTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormAboutTextsTest,
-                         testing::Values(TextsCase{0, "About", "9 May, 2020",
+                         ::testing::Values(TextsCase{0, "About", "9 May, 2020",
                                                    "Made by the Vellory team", "Special thanks to:",
                                                    "Official site:", "E-Mail:", "Programming php:"},
                                          TextsCase{1, "О программе", "9 Мая, 2020",

@@ -62,33 +62,4 @@ class SystemClock final : public Clock {
   void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
-// A clock that moves only when told to. Sleep advances it without waiting and
-// records the request, so a test can see how long the code meant to sleep.
-class ScriptedClock final : public Clock {
- public:
-  explicit ScriptedClock(uint32_t milliseconds = 0, TimeOfDay timeOfDay = {})
-      : ticks_(milliseconds), dayMs_(timeOfDay.SinceMidnight()) {}
-
-  uint32_t Milliseconds() override { return ticks_; }
-  TimeOfDay Now() override { return TimeOfDay::FromSinceMidnight(dayMs_); }
-  void Sleep(uint32_t ms) override {
-    sleeps_.push_back(ms);
-    Advance(ms);
-  }
-
-  // Moves both the counter and the time of day (which wraps at midnight).
-  void Advance(uint32_t ms) {
-    ticks_ += ms;
-    dayMs_ += ms;
-  }
-  void SetMilliseconds(uint32_t ms) { ticks_ = ms; }
-  void SetTimeOfDay(TimeOfDay t) { dayMs_ = t.SinceMidnight(); }
-  const std::vector<uint32_t>& Sleeps() const { return sleeps_; }
-
- private:
-  uint32_t ticks_;
-  int64_t dayMs_;
-  std::vector<uint32_t> sleeps_;
-};
-
 }  // namespace vellory::platform
