@@ -20,7 +20,7 @@
 #include "platform/core/random.h"
 #include "platform/assets/resources.h"
 #include "platform/core/system.h"
-#include "platform/http.h"
+#include "platform/net/httpclient.h"
 #include "platform/widgets/desktop.h"
 #include "club/protocol/appconfig.h"
 #include "ui/formlink.h"
@@ -535,7 +535,12 @@ void TForm1::ImageAnClick() {
                                       : QFileDialog::getSaveFileName(this, QString(), services_.Folder + file, filter);
   if (target.isEmpty()) return;
   // A failed download leaves no message; only web addresses are fetched.
-  platform::DownloadToFile(link, target);
+  platform::HttpLimits limits;
+  limits.maxBytes = std::size_t{1} << 30;
+  limits.total = std::chrono::minutes(30);
+  platform::HttpClient client;
+  client.SetReadTimeout(std::chrono::seconds(20));
+  client.Download(link.toStdString(), target.toStdString(), limits);
 }
 
 void TForm1::ImageHpClick() {

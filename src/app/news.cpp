@@ -4,7 +4,7 @@
 
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
-#include "platform/http.h"
+#include "platform/net/httpclient.h"
 
 namespace vellory {
 namespace {
@@ -41,12 +41,13 @@ NewsAndLinks ParseNewsAndLinks(const QString& text) {
   return result;
 }
 
-NewsFetch DefaultNewsFetch() {
-  return [] {
-    // Start-up waits for this fetch: a server that does not answer must not
-    // hold the intro back for long.
-    constexpr int kTimeoutSeconds = 5;
-    return platform::HttpGet(DecodeText(Config().NewsAddress, Config().NewsKey), kTimeoutSeconds);
+NewsFetch DefaultNewsFetch(std::shared_ptr<platform::HttpClient> client) {
+  return [client]() -> std::optional<QByteArray> {
+    platform::HttpClient fresh;
+    const auto body = platform::FetchFile(client ? *client : fresh,
+                                          DecodeText(Config().NewsAddress, Config().NewsKey), platform::SmallFileLimits());
+    if (!body) return std::nullopt;
+    return QByteArray::fromStdString(*body);
   };
 }
 

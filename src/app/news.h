@@ -6,7 +6,10 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "platform/net/httpclient.h"
 
 namespace vellory {
 
@@ -25,8 +28,9 @@ NewsAndLinks ParseNewsAndLinks(const QString& text);
 using NewsFetch = std::function<std::optional<QByteArray>()>;
 
 // The fetch of the built-in news address (Config().NewsAddress, deciphered
-// with the news key) over HTTP.
-NewsFetch DefaultNewsFetch();
+// with the news key) over HTTP, with `client` (which can abort it) or a fresh
+// client for each fetch.
+NewsFetch DefaultNewsFetch(std::shared_ptr<platform::HttpClient> client = nullptr);
 
 // Fetches the file and reads it as UTF-8. A failed fetch leaves everything
 // cleared: no news, empty links.

@@ -8,7 +8,7 @@
 #include "club/protocol/cipher.h"
 #include "club/protocol/countries.h"
 #include "platform/core/codepage.h"
-#include "platform/http.h"
+#include "platform/net/httpclient.h"
 #include "platform/core/system.h"
 #include "shell/words.h"
 
@@ -112,8 +112,15 @@ SettingsState& Settings() {
   return settings;
 }
 
-PathsFetch DefaultPathsFetch() {
-  return [] { return platform::HttpGet(Decipher(Config().PathsFileAddress).toStdString()); };
+PathsFetch DefaultPathsFetch(std::shared_ptr<platform::HttpClient> client) {
+  return [client]() -> std::optional<QByteArray> {
+    platform::HttpClient fresh;
+    const auto body = platform::FetchFile(client ? *client : fresh,
+                                          Decipher(Config().PathsFileAddress).toStdString(),
+                                          platform::SmallFileLimits());
+    if (!body) return std::nullopt;
+    return QByteArray::fromStdString(*body);
+  };
 }
 
 bool ReadSettingsFile(const QString& path, const PathsFetch& fetch) {

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/net/httpclient.h"
 
 namespace vellory {
 
@@ -72,8 +75,9 @@ SettingsState& Settings();
 using PathsFetch = std::function<std::optional<QByteArray>()>;
 
 // The fetch of the built-in server paths address (Config().PathsFileAddress,
-// settings key) over HTTP.
-PathsFetch DefaultPathsFetch();
+// settings key) over HTTP, with `client` (which can abort it) or a fresh
+// client for each fetch.
+PathsFetch DefaultPathsFetch(std::shared_ptr<platform::HttpClient> client = nullptr);
 
 // Reads the settings file at `path` into Settings() and Words().LanguageIndex.
 // Everything starts from DefaultSettings() and language 0; reading stops at

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "platform/core/system.h"
-#include "platform/http.h"
+#include "platform/net/httpclient.h"
 #include "platform/widgets/desktop.h"
 #include "support/tiny_http_server.h"
 #include "disk_full.h"
@@ -309,6 +309,16 @@ std::string Pattern(size_t size) {
   return s;
 }
 
+// A download as the menu's package link makes it: a fresh client, files of
+// any size, and the limits given.
+bool DownloadToFile(const QString& url, const QString& path, HttpLimits limits = {},
+                    std::chrono::milliseconds readTimeout = {}) {
+  limits.maxBytes = std::size_t{1} << 30;
+  HttpClient client;
+  if (readTimeout.count() > 0) client.SetReadTimeout(readTimeout);
+  return client.Download(url.toStdString(), path.toStdString(), limits).ok();
+}
+
 }  // namespace
 
 using DownloadTest = FileTest;
@@ -365,9 +375,7 @@ TEST_F(DownloadTest, ServerThatGoesSilentFailsAndLeavesNoPart) {
 
   const QString path = Path("slow.apk");
   WriteRaw(path, "earlier");
-  DownloadLimits limits;
-  limits.stallSeconds = 1;
-  EXPECT_FALSE(DownloadToFile(server.Url("/slow"), path, limits));
+  EXPECT_FALSE(DownloadToFile(server.Url("/slow"), path, {}, std::chrono::seconds(1)));
   EXPECT_EQ(ReadAll(path), "earlier");
   EXPECT_EQ(Listing(), QStringList{"slow.apk"});
 }
@@ -383,9 +391,9 @@ TEST_F(DownloadTest, UnreachableServerFailsAtOnce) {
   ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len), 0);
 
-  DownloadLimits patient;
-  patient.connectSeconds = 60;
-  patient.stallSeconds = 60;
+  HttpLimits patient;
+  patient.connect = std::chrono::seconds(60);
+  patient.total = std::chrono::seconds(60);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(DownloadToFile(QString("http://127.0.0.1:%1/x.apk").arg(ntohs(addr.sin_port)), Path("x.apk"), patient));
   // A refused connection is an answer, not a time-out: far below the limits.

@@ -10,7 +10,6 @@
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
 #include "platform/core/codepage.h"
-#include "platform/http.h"
 #include "platform/core/system.h"
 #include "support/tiny_http_server.h"
 #include "shell/settings.h"

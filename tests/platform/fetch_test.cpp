@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "platform/http.h"
+#include "platform/net/httpclient.h"
 #include "support/tiny_http_server.h"
 
-using vellory::platform::HttpGet;
 using vellory::testing::Answer;
 using vellory::testing::RefusingPort;
 using vellory::testing::TinyHttpServer;
@@ -20,9 +19,18 @@ std::string Binary(size_t size) {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
+// A small file's fetch as the start-up makes it: a fresh client, nothing
+// when it fails.
+std::optional<std::string> HttpGet(const std::string& url) {
+  vellory::platform::HttpLimits limits;
+  limits.maxBytes = 1 << 20;
+  vellory::platform::HttpClient client;
+  return vellory::platform::FetchFile(client, url, limits);
+}
+
 }  // namespace
 
-TEST(HttpGet, AnswersWithTheWholeBodyOrNothing) {
+TEST(SmallFileFetch, AnswersWithTheWholeBodyOrNothing) {
   const std::string big = Binary(300000);
   TinyHttpServer server({
       {"/paths", Answer(200, "WTGamesPatt#abc#\r\nStatPath#def#")},
@@ -53,18 +61,18 @@ TEST(HttpGet, AnswersWithTheWholeBodyOrNothing) {
     const auto got = HttpGet(Utf8(server.Url(c.path)));
     ASSERT_EQ(got.has_value(), c.body.has_value()) << c.path;
     if (got) {
-      EXPECT_EQ(got->toStdString(), *c.body) << c.path;
+      EXPECT_EQ(*got, *c.body) << c.path;
     }
   }
 }
 
-TEST(HttpGet, RefusedPortFails) {
+TEST(SmallFileFetch, RefusedPortFails) {
   RefusingPort refusing;
   ASSERT_GT(refusing.port(), 0);
   EXPECT_FALSE(HttpGet(Utf8(refusing.Url("/paths"))).has_value());
 }
 
-TEST(HttpGet, OnlyWebAddressesAreFetched) {
+TEST(SmallFileFetch, OnlyWebAddressesAreFetched) {
   // Nothing listens for these, and none of them may even be tried.
   for (const char* url : {"", "file:///etc/hostname", "ftp://127.0.0.1/paths", "127.0.0.1/paths", "http://",
                           "http://127.0.0.1/a b", "gopher://127.0.0.1/"})

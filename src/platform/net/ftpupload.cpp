@@ -1,0 +1,80 @@
+#include "platform/net/ftpupload.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/net/curlsupport.h"
+
+namespace vellory::platform {
+namespace {
+
+struct Source {
+  const std::string* bytes;
+  std::size_t sent = 0;
+};
+
+size_t ReadBytes(char* buffer, size_t size, size_t count, void* user) {
+  Source& s = *static_cast<Source*>(user);
+  const size_t n = std::min(size * count, s.bytes->size() - s.sent);
+  std::memcpy(buffer, s.bytes->data() + s.sent, n);
+  s.sent += n;
+  return n;
+}
+
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+// Percent-encodes one name, so that blanks, '#' or '?' stay part of it.
+std::string Escaped(CURL* curl, const std::string& name) {
+  char* escaped = curl_easy_escape(curl, name.data(), static_cast<int>(name.size()));
+  std::string s = escaped ? escaped : "";
+  curl_free(escaped);
+  return s;
+}
+
+// ftp://host:port/a/b/name, each folder level encoded on its own.
+std::string UploadUrl(CURL* curl, const FtpTarget& target, const std::string& remoteName) {
+  const bool ipv6 = target.host.find(':') != std::string::npos;
+  std::string url = "ftp://" + (ipv6 ? "[" + target.host + "]" : target.host) + ":" + std::to_string(target.port) + "/";
+  std::size_t start = 0;
+  while (start < target.folder.size()) {
+    std::size_t end = target.folder.find('/', start);
+    if (end == std::string::npos) end = target.folder.size();
+    if (end > start) url += Escaped(curl, target.folder.substr(start, end - start)) + "/";
+    start = end + 1;
+  }
+  return url + Escaped(curl, remoteName);
+}
+
+}  // namespace
+
+bool FtpUpload(const FtpTarget& target, const std::string& remoteName, const std::string& bytes,
+               const HttpLimits& limits) {
+  if (remoteName.empty() || remoteName.find('/') != std::string::npos || target.host.empty() || target.port <= 0 ||
+      target.port > 65535)
+    return false;
+  net_detail::InitCurlOnce();
+  Easy curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) return false;
+  CURL* c = curl.get();
+  const std::string url = UploadUrl(c, target, remoteName);
+  Source source{&bytes};
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // Kept apart from the address, which thus never carries the password.
+  curl_easy_setopt(c, CURLOPT_USERNAME, target.user.c_str());
+  curl_easy_setopt(c, CURLOPT_PASSWORD, target.password.c_str());
+  curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadBytes);
+  curl_easy_setopt(c, CURLOPT_READDATA, &source);
+  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, net_detail::CurlMs(limits.connect));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, net_detail::CurlMs(limits.total));
+  return curl_easy_perform(c) == CURLE_OK && source.sent == bytes.size();
+}
+
+}  // namespace vellory::platform
