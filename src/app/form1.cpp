@@ -9,13 +9,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QStyle>
 
+#include "app/endgamechain.h"
 #include "app/mainstate.h"
+#include "app/packagelink.h"
+#include "app/startupchain.h"
 #include "controls/quzsuperbutton.h"
 #include "ui/draw.h"
 #include "game/frame.h"
 #include "game/rules.h"
 #include "platform/core/clock.h"
+#include "platform/assets/cursorfile.h"
 #include "platform/widgets/gifplayer.h"
 #include "platform/core/random.h"
 #include "platform/assets/resources.h"
@@ -23,7 +29,9 @@
 #include "platform/net/httpclient.h"
 #include "platform/widgets/desktop.h"
 #include "club/protocol/appconfig.h"
+#include "ui/formkit.h"
 #include "ui/formlink.h"
+#include "ui/formwidgets.h"
 #include "shell/words.h"
 
 namespace vellory {
@@ -32,27 +40,6 @@ MainState& Main() {
   static MainState state;
   return state;
 }
-
-// A picture control: shows its picture, reports clicks, shows a hint.
-class PictureControl : public QWidget {
- public:
-  using QWidget::QWidget;
-  QImage picture;
-  std::function<void()> onClick;
-  void SetPicture(const QImage& image) {
-    picture = image;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.drawImage(0, 0, picture);
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && onClick) onClick();
-  }
-};
 
 // The game picture: shows the composed frame with score and clock; a mouse
 // press is a shot or a reload.
@@ -123,6 +110,14 @@ TForm1::TForm1(platform::Clock& clock, platform::Random& random, Form1Services s
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   FormCreate();
+  CentreOnDesktop();
+}
+
+void TForm1::CentreOnDesktop() {
+  // The client area's centre on the desktop's: the frame is not known before
+  // the window manager has placed it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -140,39 +135,34 @@ void TForm1::FormCreate() {
   Timer3.setInterval(10);
   connect(&Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
 
-  tempFolder_ = platform::TempFolder();
+  tempFolder_ = platform::UserTempFolder();
   Settings().FrameTimeDisplay = false;
   m.MenuBackground = QImage::fromData(platform::ResourceBytes("BGMenu"), "JPEG");
   m.MenuShown = false;
   compositor_ = std::make_unique<SceneCompositor>(assets_);
   m.FirstPaint = true;
-  const NewsAndLinks news = FetchNewsAndLinks(services_.FetchNews);
-  m.NewsFlag = news.NewsFlag;
-  m.NewsLines = news.NewsLines;
-  m.ApkLink = news.ApkLink;
-  m.StoreLink = news.StoreLink;
   setWindowTitle(ProductName());
-  ReadSettingsFile(SettingsPath(), services_.FetchPaths);
+  // The news and the server paths file are fetched while the intro shows
+  // (they take effect before the first paint's work); the settings file is
+  // read now, and tells whether the paths file is wanted.
+  settingsComplete_ = ReadSettingsFile(SettingsPath(), PathsFetch{});
+  StartFetchingStartupFiles(settingsComplete_);
 
   // Controls, created hidden as the window lays them out.
-  ImageZ = new PictureControl(this);
-  ImageZ->setGeometry(127, 114, 48, 48);
-  ImageZ->onClick = [this] { ImageZClick(); };
+  ImageZ = new TImageBox(this, QRect(127, 114, 48, 48));
+  connect(ImageZ, &TImageBox::clicked, this, [this] { ImageZClick(); });
   Image1 = new GamePicture(this, *compositor_);
   Image1->setGeometry(882, 457, 80, 85);
   Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
   Image1->hide();
-  ImCaption = new PictureControl(this);
-  ImCaption->setGeometry(180, 0, 600, 100);
+  ImCaption = new TImageBox(this, QRect(180, 0, 600, 100));
   ImCaption->hide();
-  ImLost = new PictureControl(this);
-  ImLost->setGeometry(270, 100, 400, 30);
+  ImLost = new TImageBox(this, QRect(270, 100, 400, 30));
   ImLost->hide();
   auto icon = [this](int x, int y, std::function<void()> click) {
-    auto* c = new PictureControl(this);
-    c->setGeometry(x, y, 48, 48);
+    auto* c = new TImageBox(this, QRect(x, y, 48, 48));
     c->setCursor(Qt::PointingHandCursor);
-    c->onClick = std::move(click);
+    connect(c, &TImageBox::clicked, this, std::move(click));
     c->hide();
     return c;
   };
@@ -231,7 +221,11 @@ void TForm1::FormDestroy() {
   Timer3.stop();
   audio_.MusicPlayStop(false);
   audio_.MusicClose();
+  QDir().rmdir(tempFolder_);  // ours alone, and only when empty
   Main().NoMenuPaint = true;
+  // A start-up fetch still waiting on a server must not hold the exit.
+  if (startupClient_) startupClient_->Abort();
+  if (startupFetch_.joinable()) startupFetch_.join();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -248,6 +242,41 @@ void TForm1::paintEvent(QPaintEvent*) {
   }
 }
 
+// What the start-up fetches while the intro shows.
+struct TForm1::StartupFiles {
+  std::optional<QByteArray> news;
+  std::optional<QByteArray> paths[3];
+};
+
+void TForm1::StartFetchingStartupFiles(bool pathsToo) {
+  startupClient_ = std::make_shared<platform::HttpClient>();
+  NewsFetch news = services_.FetchNews ? services_.FetchNews : DefaultNewsFetch(startupClient_);
+  PathsFetch paths;
+  if (pathsToo) paths = services_.FetchPaths ? services_.FetchPaths : DefaultPathsFetch(startupClient_);
+  QPointer<TForm1> self(this);
+  startupFetch_ = std::thread([this, news = std::move(news), paths = std::move(paths)] {
+    auto files = std::make_shared<StartupFiles>();
+    files->news = news();
+    if (paths)
+      for (auto& answer : files->paths) answer = paths();
+    // Queued to the window's thread; dropped if the window is gone by then
+    // (it joins this thread before it goes).
+    QMetaObject::invokeMethod(this, [this, files] { StartupFilesArrived(*files); }, Qt::QueuedConnection);
+  });
+}
+
+void TForm1::StartupFilesArrived(const StartupFiles& files) {
+  MainState& m = Main();
+  const NewsAndLinks news = files.news ? ParseNewsAndLinks(NewsText(*files.news)) : NewsAndLinks{};
+  m.NewsFlag = news.NewsFlag;
+  m.NewsLines = news.NewsLines;
+  m.ApkLink = news.ApkLink;
+  m.StoreLink = news.StoreLink;
+  if (settingsComplete_) ApplyServerPaths({files.paths[0], files.paths[1], files.paths[2]});
+  startupFilesArrived_ = true;
+  RunStartupChain();
+}
+
 void TForm1::FirstPaintWork() {
   MainState& m = Main();
   m.FirstPaint = false;
@@ -256,28 +285,39 @@ void TForm1::FirstPaintWork() {
   DrawIntro0(introImage_, intro_, Text(wReleaseDate), Text(wAuthorCredit), kVersion);
   ImageZ->SetPicture(introImage_);
   Timer3.start();
+  firstPainted_ = true;
   // The rest may open dialogs and wait for the network, which must not happen
   // inside a paint.
-  QMetaObject::invokeMethod(this, [this] { FirstPaintRest(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { RunStartupChain(); }, Qt::QueuedConnection);
 }
 
-void TForm1::FirstPaintRest() {
-  MainState& m = Main();
-  if (destroyed_ || !CheckChampionsFile()) return;
-  ApplyLanguage();
-  if (m.NewsFlag) {
+// The first paint's steps as the main window carries them out.
+class TForm1::StartupSteps : public StartupPort {
+ public:
+  explicit StartupSteps(TForm1& form) : f_(form) {}
+  bool CheckChampions() override { return f_.CheckChampionsFile(); }
+  void ApplyLanguage() override { f_.ApplyLanguage(); }
+  void ShowNews(const std::array<QString, 3>& lines) override {
     // The notice's third line is a link line: the news may end with an address.
-    ShowNoticeLines(m.NewsLines[0], m.NewsLines[1], m.NewsLines[2]);
+    f_.ShowNoticeLines(lines[0], lines[1], lines[2]);
   }
-  if (Champions().DistributionLabel != QString::fromLatin1(kMakersLabel.data(), kMakersLabel.size())) {
-    SettingsState& s = Settings();
-    if (s.UniqueStart) ReportStart(false);
-    else s.UniqueStart = ReportStart(true);
-    WriteSettingsFile(SettingsPath());
+  bool MakersCopy() override {
+    return Champions().DistributionLabel == QString::fromLatin1(kMakersLabel.data(), kMakersLabel.size());
   }
-  AutoLogin();
-  ShowClubLamp(m.ClubState);
-  audio_.MusicOpen(platform::ResourceBytes("MBGSound"), tempFolder_);
+  void WriteSettings() override { WriteSettingsFile(f_.SettingsPath()); }
+  void OpenMusic() override { f_.audio_.MusicOpen(platform::ResourceBytes("MBGSound"), f_.tempFolder_); }
+
+ private:
+  TForm1& f_;
+};
+
+void TForm1::RunStartupChain() {
+  if (!firstPainted_ || !startupFilesArrived_ || startupFinished_ || destroyed_) return;
+  startupFinished_ = true;
+  StartupSteps steps(*this);
+  if (!RunFirstPaintSteps(steps, Main(), Settings())) return;
+  ShowClubLamp(Main().ClubState);
+  if (introClickPending_) ImageZClick();
 }
 
 bool TForm1::CheckChampionsFile() {
@@ -305,12 +345,6 @@ void TForm1::ShowNoticeLines(const QString& line1, const QString& line2, const Q
   else ShowNotice(this, line1, line2, link);
 }
 
-bool TForm1::ReportStart(bool /*unique*/) { return false; }
-void TForm1::ReportGame() {}
-void TForm1::AutoLogin() { Main().ClubState = 1; }
-void TForm1::RecordRatedGame() { Main().RatedGame = false; }
-void TForm1::SubmitWorldTopTen() {}
-
 void TForm1::Timer3Timer() {
   if (!ImageZ->isVisible()) {
     Timer3.stop();  // nothing shows the intro any more
@@ -321,6 +355,13 @@ void TForm1::Timer3Timer() {
 }
 
 void TForm1::ImageZClick() {
+  if (!startupFinished_) {
+    // The start-up's work runs first; the click takes effect after it.
+    introClickPending_ = true;
+    return;
+  }
+  introClickPending_ = false;
+  if (!ImageZ->isVisible() || destroyed_) return;
   assets_.LoadBackgrounds();
   compositor_->DrawBackground();
   compositor_->Show();
@@ -329,13 +370,8 @@ void TForm1::ImageZClick() {
   Main().MenuShown = true;
 }
 
-void TForm1::PaintOverBackdrop(PictureControl* control, const QImage& picture, const QPoint& at) {
-  QImage canvas(control->size(), QImage::Format_ARGB32_Premultiplied);
-  QPainter p(&canvas);
-  p.drawImage(-control->x(), -control->y(), Main().MenuBackground);
-  p.drawImage(at, picture);
-  p.end();
-  control->SetPicture(canvas);
+void TForm1::PaintOverBackdrop(TImageBox* control, const QImage& picture) {
+  control->SetPicture(PictureOnBackdrop(Main().MenuBackground, control->geometry(), picture));
 }
 
 void TForm1::ApplyLanguage() {
@@ -373,18 +409,27 @@ void TForm1::ShowMenu(bool visible) {
   }
   ImLost->setVisible(visible && m.LastResult != -1000);
   DrawLastResult();
-  Timer1.start();
-  if (visible) RestoreCursor();
+  StartTimer1();
+  if (visible) {
+    RestoreCursor();
+    // Space or Enter right after a game starts the next one, not the about box.
+    Button1->setFocus();
+  }
   audio_.MusicPlayStop(false);
   audio_.MusicClose();
   audio_.MusicOpen(platform::ResourceBytes("MBGSound"), tempFolder_);
   update();
 }
 
+void TForm1::StartTimer1() {
+  // Enabling a running timer does not restart it: the first second of a game
+  // is whatever is left of the menu's second.
+  if (!Timer1.isActive()) Timer1.start();
+}
+
 void TForm1::DrawLastResult() {
-  QImage canvas(ImLost->size(), QImage::Format_ARGB32_Premultiplied);
+  QImage canvas = PictureOnBackdrop(Main().MenuBackground, ImLost->geometry());
   QPainter p(&canvas);
-  p.drawImage(-ImLost->x(), -ImLost->y(), Main().MenuBackground);
   QFont font("Arial");
   font.setPixelSize(26);  // a 30-pixel character cell
   font.setBold(true);
@@ -452,7 +497,9 @@ void TForm1::Button1Click() {
   m.MenuShown = false;
   ResetForNewGame(game_);
   m.Playing = true;
-  Timer1.start();
+  StartTimer1();
+  // Each game draws from a fresh seed.
+  random_.Reseed();
   InstallGameCursor();
   assets_.LoadCartridge(Settings().CartridgeKind);
   audio_.MusicPlayStop(true);
@@ -482,39 +529,48 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
   MouseDown(game_, b, x, y, [this](const char* n) { PlayEffect(n); });
 }
 
+// The end of a game as the main window carries it out.
+class TForm1::EndSteps : public EndGamePort {
+ public:
+  explicit EndSteps(TForm1& form) : f_(form) {}
+  void ShowMenu() override { f_.ShowMenu(true); }
+  void ShowCartridgeReward() override {
+    if (f_.OnCartridgeReward) f_.OnCartridgeReward();
+  }
+  void PlayJingle() override { f_.PlayEffect("MWin"); }
+  bool AskRepeat() override {
+    const QString question = Text(wCouldNotConnect) + "\n\r" + Text(wRepeat);
+    if (f_.OnConfirm) return f_.OnConfirm(question);
+    return QMessageBox::question(&f_, ProductName(), question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  }
+  bool CheckChampions() override { return f_.CheckChampionsFile(); }
+  std::optional<int> LowestChampionScore() override {
+    const std::optional<ChampionScores> scores = LowestScore(f_.ChampionsPath());
+    if (!scores) return std::nullopt;
+    return scores->lowest;
+  }
+  void EnterChampion(int score) override { f_.EnterChampion(score); }
+  void ShowQuzsReward(int amount) override {
+    f_.ShowNoticeLines(Text(wYouEarned) + " " + QString::number(amount) + " Quzs!!!");
+  }
+
+ private:
+  TForm1& f_;
+};
+
 void TForm1::EndGame() {
-  MainState& m = Main();
-  SettingsState& settings = Settings();
-  m.LastResult = game_.Score;
-  ShowMenu(true);
-  bool jinglePlayed = false;
-  const int kind = CartridgeReward(m.LastResult, settings.CartridgeKind);
-  if (kind != settings.CartridgeKind) {
-    settings.CartridgeKind = static_cast<uint8_t>(kind);
-    if (OnCartridgeReward) OnCartridgeReward();
-    PlayEffect("MWin");
-    jinglePlayed = true;
-  }
-  ReportGame();
-  if (m.ClubState == 3 && m.RatedGame) RecordRatedGame();
-  m.RatedGame = false;
-  if (!CheckChampionsFile()) return;
-  const std::optional<ChampionScores> scores = LowestScore(ChampionsPath());
-  if (scores && m.LastResult >= scores->lowest) {
-    if (!jinglePlayed) PlayEffect("MWin");
-    EnterChampion();
-  }
-  if (m.LastResult >= kGoodScore) SubmitWorldTopTen();
-  if (m.ClubState == 3) m.ClubState = 2;
+  EndSteps steps(*this);
+  RunEndOfGame(steps, Main(), Settings(), game_.Score);
 }
 
-void TForm1::EnterChampion() {
+void TForm1::EnterChampion(int score) {
   SettingsState& settings = Settings();
   // The name window has no cancel path: whatever it holds when it closes is
   // the name for the table and the name remembered for next time.
   const QString name = OnNameEntry ? OnNameEntry(settings.PlayerName) : settings.PlayerName;
   settings.PlayerName = name;
-  const AddResultOutcome outcome = AddResult(name, Main().LastResult, ChampionsPath());
+  const AddResultOutcome outcome = AddResult(name, score, ChampionsPath());
   const QString text = ChampionsDialogText(outcome.status, ChampionsPath());
   if (!text.isEmpty()) ShowError(text);
 }
@@ -526,13 +582,10 @@ void TForm1::ImageAnClick() {
     return;
   }
   PlayClick();
-  const QString file = link.mid(link.lastIndexOf('/') + 1);
-  // The extension is the file name's: a dot of the host name is none.
-  const qsizetype dot = file.lastIndexOf('.');
-  const QString extension = dot < 0 ? QString() : file.mid(dot + 1);
-  const QString filter = extension.isEmpty() ? QString() : extension + " (*." + extension + ")";
-  const QString target = OnSaveDialog ? OnSaveDialog(file, filter, services_.Folder)
-                                      : QFileDialog::getSaveFileName(this, QString(), services_.Folder + file, filter);
+  const PackageFileOffer offer = OfferPackageFile(link);
+  const QString target = OnSaveDialog ? OnSaveDialog(offer.file, offer.filter, services_.Folder)
+                                      : QFileDialog::getSaveFileName(this, QString(), services_.Folder + offer.file,
+                                                                     offer.filter);
   if (target.isEmpty()) return;
   // A failed download leaves no message; only web addresses are fetched.
   platform::HttpLimits limits;
@@ -545,21 +598,15 @@ void TForm1::ImageAnClick() {
 
 void TForm1::ImageHpClick() {
   PlayClick();
+  random_.Reseed();
   const AppConfig& config = Config();
   const std::string& page = random_.Next(2) == 0 ? config.HelpAddress1 : config.HelpAddress2;
   platform::OpenWebAddress(QString::fromStdString(page));
 }
 
 void TForm1::InstallGameCursor() {
-  QFile file(services_.Folder + "Vellory.cur");
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = file.readAll();
-  const QImage image = QImage::fromData(bytes, "CUR");
-  if (image.isNull() || bytes.size() < 14) return;
-  // Qt does not read a cursor file's hot spot: it sits in bytes 10 to 13.
-  const int hotX = uchar(bytes[10]) | uchar(bytes[11]) << 8;
-  const int hotY = uchar(bytes[12]) | uchar(bytes[13]) << 8;
-  Image1->setCursor(QCursor(QPixmap::fromImage(image), hotX, hotY));
+  if (const std::optional<QCursor> cursor = platform::LoadCursorFile(services_.Folder + "Vellory.cur"))
+    Image1->setCursor(*cursor);
 }
 
 void TForm1::RestoreCursor() { Image1->unsetCursor(); }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/intro.h"
 #include "app/news.h"
@@ -30,15 +31,17 @@ class GifPlayer;
 }  // namespace platform
 class TQuzSuperButton;
 class GamePicture;
-class PictureControl;
+class TImageBox;
 
 // Where the main window finds its files and how it fetches the start-up
 // files; tests give their own.
 struct Form1Services {
   // The folder of "Vellory.ini", "Vellory.clb" and "Vellory.cur", ending in '/'.
   QString Folder = platform::ProgramFolder();
-  NewsFetch FetchNews = DefaultNewsFetch();
-  PathsFetch FetchPaths = DefaultPathsFetch();
+  // Unset: the built-in addresses, fetched with a client the window can
+  // abort when it closes.
+  NewsFetch FetchNews;
+  PathsFetch FetchPaths;
   // Shows a plain message box; unset: the real one.
   std::function<void(const QString&)> PlainMessage;
 };
@@ -55,6 +58,9 @@ class TForm1 : public QWidget {
   TQuzSuperButton* NewGameButton() const { return Button1; }
   platform::Audio& AudioOut() { return audio_; }
   bool IntroShown() const;
+  // The first paint's work has run (or stopped at a bad champions table).
+  bool StartupFinished() const { return startupFinished_; }
+  const QTimer& GameClock() const { return Timer1; }
 
   // Hooks of the windows and club requests that other modules provide; each
   // defaults to what happens when the club server cannot be reached.
@@ -75,6 +81,8 @@ class TForm1 : public QWidget {
   // Offers a file to save: the proposed name, the filter and the folder;
   // returns the chosen path, or empty when the player cancels.
   std::function<QString(const QString&, const QString&, const QString&)> OnSaveDialog;
+  // Asks a Yes/No question; true for Yes.
+  std::function<bool(const QString&)> OnConfirm;
 
   QString SettingsPath() const { return services_.Folder + kSettingsFileName; }
   QString ChampionsPath() const { return services_.Folder + kChampionsFileName; }
@@ -95,25 +103,26 @@ class TForm1 : public QWidget {
  private:
   void FormCreate();
   void FormDestroy();
+  class StartupSteps;
+  class EndSteps;
+  struct StartupFiles;
+
   void FirstPaintWork();
-  void FirstPaintRest();
+  void StartFetchingStartupFiles(bool pathsToo);
+  void StartupFilesArrived(const StartupFiles& files);
+  void RunStartupChain();
   bool CheckChampionsFile();
-  void EnterChampion();
+  void EnterChampion(int score);
   void ShowError(const QString& text);
   void ShowPlainMessage(const QString& text);
   void ShowNoticeLines(const QString& line1, const QString& line2 = {}, const QString& link = {});
-  // Club and statistics requests. They come with the club; until then each
-  // behaves as when the club server cannot be reached.
-  bool ReportStart(bool unique);
-  void ReportGame();
-  void AutoLogin();
-  void RecordRatedGame();
-  void SubmitWorldTopTen();
   void Timer3Timer();
   void ShowMenu(bool visible);
+  void StartTimer1();
+  void CentreOnDesktop();
   void ShowMenuIcons();
   void ShowClubLamp(int status);
-  void PaintOverBackdrop(PictureControl* control, const QImage& picture, const QPoint& at = {});
+  void PaintOverBackdrop(TImageBox* control, const QImage& picture);
   void DrawLastResult();
   void Image1MouseDown(Qt::MouseButton button, int x, int y);
   void EndGame();
@@ -138,15 +147,24 @@ class TForm1 : public QWidget {
   QString tempFolder_;
 
   QTimer idle_, Timer1, Timer3;
-  PictureControl* ImageZ = nullptr;
+  TImageBox* ImageZ = nullptr;
   GamePicture* Image1 = nullptr;
-  PictureControl* ImCaption = nullptr;
-  PictureControl* ImLost = nullptr;
-  PictureControl *ImageAn = nullptr, *ImageAc = nullptr, *ImageGP = nullptr;
-  PictureControl *ImageHp = nullptr, *ImageWT = nullptr, *ImageSt = nullptr;
+  TImageBox* ImCaption = nullptr;
+  TImageBox* ImLost = nullptr;
+  TImageBox *ImageAn = nullptr, *ImageAc = nullptr, *ImageGP = nullptr;
+  TImageBox *ImageHp = nullptr, *ImageWT = nullptr, *ImageSt = nullptr;
   std::array<platform::GifPlayer*, 3> hunters_{};
   TQuzSuperButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
   bool destroyed_ = false;
+  // The start-up's files are fetched while the intro shows; the first
+  // paint's work waits for them, and a click on the intro waits for both.
+  bool settingsComplete_ = false;
+  bool firstPainted_ = false;
+  bool startupFilesArrived_ = false;
+  bool startupFinished_ = false;
+  bool introClickPending_ = false;
+  std::shared_ptr<platform::HttpClient> startupClient_;
+  std::thread startupFetch_;
 };
 
 }  // namespace vellory

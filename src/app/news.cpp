@@ -51,12 +51,16 @@ NewsFetch DefaultNewsFetch(std::shared_ptr<platform::HttpClient> client) {
   };
 }
 
+QString NewsText(const QByteArray& body) {
+  QString text = QString::fromUtf8(body);
+  text.replace("\r\n", "\n");
+  return text;
+}
+
 NewsAndLinks FetchNewsAndLinks(const NewsFetch& fetch) {
   const std::optional<QByteArray> body = fetch();
   if (!body) return {};
-  QString text = QString::fromUtf8(*body);
-  text.replace("\r\n", "\n");
-  return ParseNewsAndLinks(text);
+  return ParseNewsAndLinks(NewsText(*body));
 }
 
 }  // namespace vellory

@@ -32,6 +32,9 @@ using NewsFetch = std::function<std::optional<QByteArray>()>;
 // client for each fetch.
 NewsFetch DefaultNewsFetch(std::shared_ptr<platform::HttpClient> client = nullptr);
 
+// The fetched file as text: UTF-8, with CR LF line ends made plain.
+QString NewsText(const QByteArray& body);
+
 // Fetches the file and reads it as UTF-8. A failed fetch leaves everything
 // cleared: no news, empty links.
 NewsAndLinks FetchNewsAndLinks(const NewsFetch& fetch = DefaultNewsFetch());

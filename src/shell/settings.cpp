@@ -213,28 +213,33 @@ QString QueryAccPath(const std::optional<QString>& text) {
 }
 
 void ApplyServerPaths(const PathsFetch& fetch) {
-  auto fetchText = [&fetch]() -> std::optional<QString> {
-    const auto body = fetch ? fetch() : std::nullopt;
-    if (!body) return std::nullopt;
-    return PathsFileText(*body);
+  ServerPathsAnswers answers;
+  for (auto& answer : answers) answer = fetch ? fetch() : std::nullopt;
+  ApplyServerPaths(answers);
+}
+
+void ApplyServerPaths(const ServerPathsAnswers& answers) {
+  auto text = [&answers](int i) -> std::optional<QString> {
+    if (!answers[static_cast<size_t>(i)]) return std::nullopt;
+    return PathsFileText(*answers[static_cast<size_t>(i)]);
   };
   SettingsState& s = Settings();
 
-  const WorldTopTenAnswer tournament = QueryWorldTopTen(fetchText());
+  const WorldTopTenAnswer tournament = QueryWorldTopTen(text(0));
   s.WorldTopTenAvailable = tournament.kind != WorldTopTenAnswer::Pause;
   if (tournament.kind == WorldTopTenAnswer::NewAddress) {
     s.WorldTopTenPath = platform::ToCp1251(tournament.address);
     s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
   }
 
-  const QString stat = QueryStatPath(fetchText());
+  const QString stat = QueryStatPath(text(1));
   if (!stat.isEmpty()) {
     s.StatPath = platform::ToCp1251(stat);
     s.StatPathPlain = Decipher(s.StatPath);
   }
 
   s.ClubPath = Config().ClubAddress;
-  const QString account = QueryAccPath(fetchText());
+  const QString account = QueryAccPath(text(2));
   if (!account.isEmpty()) s.ClubPath = platform::ToCp1251(account);
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -142,5 +143,9 @@ QString QueryAccPath(const std::optional<QString>& text);
 // answer replaces the statistics address; the club account address becomes
 // its built-in default, replaced by a non-empty account answer.
 void ApplyServerPaths(const PathsFetch& fetch);
+// The same with the three answers fetched already (nothing: that fetch
+// failed), in the order the queries ask them.
+using ServerPathsAnswers = std::array<std::optional<QByteArray>, 3>;
+void ApplyServerPaths(const ServerPathsAnswers& answers);
 
 }  // namespace vellory

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/form1.h"
 #include "app/mainstate.h"
@@ -19,7 +25,10 @@
 #include "platform/core/codepage.h"
 #include "platform/core/random.h"
 #include "platform/core/system.h"
+#include "club/protocol/appconfig.h"
+#include "club/protocol/cipher.h"
 #include "shell/champions.h"
+#include "support/tiny_http_server.h"
 #include "ui/formlink.h"
 #include "shell/settings.h"
 #include "shell/words.h"
@@ -82,6 +91,10 @@ class MainWindowTest : public ::testing::Test {
     };
     form->show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    // The start-up's files arrive from another thread; the first paint's
+    // work runs once they are in.
+    for (int i = 0; i < 500 && !form->StartupFinished(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(form->StartupFinished());
   }
 
   void StartGame() {
@@ -437,4 +450,113 @@ TEST_F(MainWindowTest, TwoLanguageSwitchesRestoreEveryLabel) {
   EXPECT_EQ(windows.options->windowTitle(), optionsTitle);
   EXPECT_EQ(form->grab().toImage(), menu);
   EXPECT_EQ(windows.options->grab().toImage(), options);
+}
+
+// Faults a new player met: a stale music file of another account, the focus
+// after a game, the game clock, the seed and the window's place.
+TEST_F(MainWindowTest, MusicPlaysWhateverHoldsItsNameInTheSharedTemporaryFolder) {
+  // A folder can be written by nobody, root included: it stands for another
+  // account's file of that name.
+  ASSERT_TRUE(QDir().mkpath(platform::TempFolder() + platform::Audio::kMusicFileName));
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  Open();
+  qputenv("XDG_RUNTIME_DIR", runtime);
+  const QString music = form->AudioOut().MusicFile();
+  ASSERT_FALSE(music.isEmpty());
+  EXPECT_TRUE(QFileInfo(music).isFile());
+  EXPECT_NE(QFileInfo(music).absolutePath() + "/", platform::TempFolder());
+  EXPECT_EQ(QFileInfo(QFileInfo(music).absolutePath()).permissions() &
+                (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+            QFile::Permissions());
+}
+
+TEST_F(MainWindowTest, AfterAGameTheKeyboardStartsTheNextOne) {
+  Open();
+  StartGame();
+  FinishGame(1000);
+  ASSERT_TRUE(Main().MenuShown);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form->NewGameButton()));
+}
+
+TEST_F(MainWindowTest, NewGameKeepsTheRunningClockSecond) {
+  Open();
+  ClickAt(form.get(), QPoint(480, 270));
+  ASSERT_TRUE(form->GameClock().isActive());
+  QTest::qWait(300);
+  QTest::mouseClick(form->NewGameButton(), Qt::LeftButton);
+  ASSERT_TRUE(Main().Playing);
+  // Restarted, a full second would be left; the menu's second goes on.
+  EXPECT_LE(form->GameClock().remainingTime(), 800);
+}
+
+TEST_F(MainWindowTest, EveryGameAndHelpClickDrawFromAFreshSeed) {
+  Open();
+  EXPECT_EQ(random.reseeds, 0);
+  StartGame();
+  EXPECT_EQ(random.reseeds, 1);
+  FinishGame(1000);
+  form->ImageHpClick();
+  EXPECT_EQ(random.reseeds, 2);
+  QTest::mouseClick(form->NewGameButton(), Qt::LeftButton);
+  EXPECT_EQ(random.reseeds, 3);
+}
+
+TEST_F(MainWindowTest, WindowIsCentredOnTheDesktop) {
+  Open();
+  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+  // Up to the frame's few pixels, which the platform adds once it shows the
+  // window.
+  const QPoint off = form->geometry().center() - desktop.center();
+  EXPECT_LE(std::abs(off.x()), 4) << off.x();
+  EXPECT_LE(std::abs(off.y()), 4) << off.y();
+}
+
+// The start-up against a server that accepts and never answers: the intro is
+// up while the fetch still waits, a click on it waits for the start-up, and
+// the window closes at once.
+TEST_F(MainWindowTest, SilentServerHoldsNeitherTheIntroNorTheExit) {
+  vellory::testing::TinyHttpServer silent({{"/news", vellory::testing::Silent()}});
+  ASSERT_GT(silent.port(), 0);
+  const AppConfig saved = Config();
+  MutableConfig().NewsAddress = EncodeText(silent.Address("/news"), Config().NewsKey);
+  services.FetchNews = nullptr;  // the built-in fetch
+  form = std::make_unique<TForm1>(clock, random, services);
+  form->OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + b + c); };
+  form->show();
+  for (int i = 0; i < 200 && silent.Connections() == 0; ++i) QTest::qWait(10);
+  QApplication::processEvents();
+  EXPECT_GE(silent.Connections(), 1);
+  EXPECT_TRUE(form->IntroShown());
+  EXPECT_FALSE(form->StartupFinished());
+  ClickAt(form.get(), QPoint(480, 270));
+  EXPECT_TRUE(form->IntroShown());  // the click waits for the start-up
+
+  const auto start = std::chrono::steady_clock::now();
+  form->close();
+  form.reset();
+  MutableConfig() = saved;
+  // Aborted, not waited out: far below the fetch's own deadline.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(MainWindowTest, IntroClickDuringTheStartUpEntersTheMenuAfterIt) {
+  std::atomic<bool> release{false};
+  services.FetchNews = [&release]() -> std::optional<QByteArray> {
+    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return QByteArray("NewsVellory2.1#Y#Hello#World##3#");
+  };
+  form = std::make_unique<TForm1>(clock, random, services);
+  form->OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + b + c); };
+  form->show();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ClickAt(form.get(), QPoint(480, 270));
+  EXPECT_TRUE(form->IntroShown());
+  release = true;
+  for (int i = 0; i < 500 && !form->StartupFinished(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(form->StartupFinished());
+  // The news came first, then the menu the player asked for.
+  EXPECT_EQ(notices, QStringList{"HelloWorld"});
+  EXPECT_FALSE(form->IntroShown());
+  EXPECT_TRUE(Main().MenuShown);
 }

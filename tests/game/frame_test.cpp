@@ -33,6 +33,7 @@ class PlanRandom : public platform::Random {
     return v;
   }
   double NextFloat() override { return 0.5; }
+  void Reseed() override {}
 };
 
 struct Sounds {

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "support/quiet_random.h"
 #include "game/compositor.h"
 #include "game/gameassets.h"
 #include "game/rules.h"
@@ -134,10 +135,7 @@ TEST_F(CompositorTest, AShotTouchesATargetOnlyWhereItIsOpaque) {
       g.ShotX = 400 + x;
       g.ShotY = 100 + y;
       // Never spawns anything else.
-      struct Quiet : platform::Random {
-        int Next(int r) override { return r - 1; }
-        double NextFloat() override { return 0; }
-      } quiet;
+      vellory::testing::QuietRandom quiet;
       RunFrame(g, c, quiet, {}, 4);
       const bool touched = g.Effects[1].active;
       if (qAlpha(pixels.pixel(x, y)) == 0) touchedClear += touched;

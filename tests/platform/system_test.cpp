@@ -77,6 +77,60 @@ TEST(Folders, TempFolderFollowsTmpdir) {
     qputenv("TMPDIR", saved);
 }
 
+// The user's own temporary folder, with the shared one and the runtime
+// folder set as each case needs; what another account left under the name.
+TEST(Folders, UserTempFolderIsPrivateWhateverHoldsItsName) {
+  QTemporaryDir shared, runtime;
+  ASSERT_TRUE(shared.isValid() && runtime.isValid());
+  const QByteArray savedTmp = qgetenv("TMPDIR"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("TMPDIR", QFile::encodeName(shared.path()));
+  const QString named = shared.path() + "/vellory-" + QString::number(::getuid());
+  auto privateFolder = [](const QString& folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+  };
+
+  // The runtime folder, when there is one of ours.
+  ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  EXPECT_EQ(UserTempFolder(), runtime.path() + "/vellory/");
+  EXPECT_TRUE(privateFolder(runtime.path() + "/vellory"));
+  // One that others may enter is not taken.
+  ::chmod(QFile::encodeName(runtime.path()).constData(), 0755);
+  EXPECT_EQ(UserTempFolder(), named + "/");
+  qunsetenv("XDG_RUNTIME_DIR");
+
+  // Taken again while it stays ours.
+  EXPECT_EQ(UserTempFolder(), named + "/");
+  EXPECT_TRUE(privateFolder(named));
+
+  // A file, an open folder or a link in its place: a fresh folder instead.
+  struct Squat {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Squat squats[] = {
+      {"file", [&] { QFile f(named); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }},
+      {"open folder", [&] { QDir().mkdir(named); ::chmod(QFile::encodeName(named).constData(), 0777); }},
+      {"link", [&] { QFile::link(shared.path(), named); }},
+  };
+  for (const Squat& squat : squats) {
+    QDir(named).removeRecursively();
+    QFile::remove(named);
+    squat.make();
+    const QString folder = UserTempFolder();
+    EXPECT_TRUE(folder.startsWith(named + "-")) << squat.what << ": " << folder.toStdString();
+    EXPECT_TRUE(privateFolder(folder)) << squat.what;
+    QDir().rmdir(folder);
+  }
+  QFile::remove(named);
+
+  qputenv("TMPDIR", savedTmp);
+  if (savedRuntime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
+  else qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
 TEST(WebAddress, AcceptsOnlyHttpAndHttps) {
   struct Case {
     const char* url;

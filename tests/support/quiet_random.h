@@ -10,6 +10,8 @@ class QuietRandom : public platform::Random {
  public:
   int Next(int range) override { return range > 0 ? range - 1 : 0; }
   double NextFloat() override { return 0.5; }
+  void Reseed() override { ++reseeds; }
+  int reseeds = 0;
 };
 
 }  // namespace vellory::testing

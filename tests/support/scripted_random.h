@@ -27,6 +27,9 @@ class ScriptedRandom final : public platform::Random {
 
   int Next(int range) override;
   double NextFloat() override;
+  // Counted, so a test can see when the code asked for a fresh seed.
+  void Reseed() override { ++reseeds_; }
+  int Reseeds() const { return reseeds_; }
 
   bool Failed() const { return failed_; }
   size_t IntsLeft() const { return ints_.size(); }
@@ -42,6 +45,7 @@ class ScriptedRandom final : public platform::Random {
   std::deque<double> floats_;
   std::vector<int> ranges_;
   bool failed_ = false;
+  int reseeds_ = 0;
 };
 
 }  // namespace vellory::testing

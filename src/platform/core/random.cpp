@@ -5,9 +5,18 @@
 
 namespace vellory::platform {
 
-SystemRandom::SystemRandom()
-    : engine_(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() ^
-                                    std::chrono::steady_clock::now().time_since_epoch().count())) {}
+namespace {
+
+uint32_t ClockSeed() {
+  return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() ^
+                               std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+SystemRandom::SystemRandom() : engine_(ClockSeed()) {}
+
+void SystemRandom::Reseed() { engine_.seed(ClockSeed()); }
 
 SystemRandom::SystemRandom(uint32_t seed) : engine_(seed) {}
 

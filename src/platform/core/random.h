@@ -14,6 +14,8 @@ class Random {
   virtual int Next(int range) = 0;
   // A real number with 0 <= r < 1.
   virtual double NextFloat() = 0;
+  // Seeds the draws afresh from the clock.
+  virtual void Reseed() = 0;
 };
 
 class SystemRandom final : public Random {
@@ -22,6 +24,7 @@ class SystemRandom final : public Random {
   explicit SystemRandom(uint32_t seed);
   int Next(int range) override;
   double NextFloat() override;
+  void Reseed() override;
 
  private:
   std::mt19937 engine_;

@@ -127,6 +127,39 @@ QString ProgramFolder() {
 
 QString TempFolder() { return WithTrailingSlash(QDir::tempPath()); }
 
+namespace {
+
+// True for a folder of ours that nobody else can write into: a real folder
+// (not a link), owned by this user, with no access for anyone else.
+bool IsPrivateFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+// `path` as a private folder: made when missing, taken when it is one.
+bool PrivateFolderAt(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return IsPrivateFolder(path);
+}
+
+}  // namespace
+
+QString UserTempFolder() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && IsPrivateFolder(runtime.toStdString())) {
+    const std::string folder = runtime.toStdString() + "/vellory";
+    if (PrivateFolderAt(folder)) return WithTrailingSlash(QString::fromStdString(folder));
+  }
+  const std::string shared = NativePath(TempFolder());
+  const std::string named = shared + "vellory-" + std::to_string(::getuid());
+  if (PrivateFolderAt(named)) return WithTrailingSlash(QString::fromStdString(named));
+  // Somebody else holds that name: a folder of a name nobody can guess.
+  std::string unique = named + "-XXXXXX";
+  if (::mkdtemp(unique.data())) return WithTrailingSlash(QString::fromStdString(unique));
+  return TempFolder();
+}
+
 bool IsWebAddress(const QString& url) {
   if (url.isEmpty() || HasBlankOrControl(url)) return false;
   if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&

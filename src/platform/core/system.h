@@ -15,6 +15,13 @@ QString ProgramFolder();
 // The system's temporary folder ($TMPDIR or /tmp), with a trailing '/'.
 QString TempFolder();
 
+// A temporary folder of this user's alone, with a trailing '/': the runtime
+// folder's "vellory", else "vellory-<uid>" in the temporary folder, made
+// with mode 0700. When another account holds that name, a fresh folder of an
+// unguessable name. Files with fixed names go here, so that nobody else can
+// take their place.
+QString UserTempFolder();
+
 // True for an absolute http:// or https:// address with a host and no blank
 // or control character anywhere. Only such addresses are handed to the
 // browser or downloaded.

@@ -1,0 +1,53 @@
+#include "app/endgamechain.h"
+
+#include "game/rules.h"
+
+namespace vellory {
+
+void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, int score) {
+  main.LastResult = score;
+  port.ShowMenu();
+
+  // At most one step of cartridges a game.
+  bool jinglePlayed = false;
+  const int kind = CartridgeReward(main.LastResult, settings.CartridgeKind);
+  if (kind != settings.CartridgeKind) {
+    settings.CartridgeKind = static_cast<uint8_t>(kind);
+    port.ShowCartridgeReward();
+    port.PlayJingle();
+    jinglePlayed = true;
+  }
+
+  GameCounters counters{};
+  counters[0] = 1;
+  counters[1] = main.LastResult >= kGoodScore ? 1 : 0;
+  port.ReportGame(counters);
+
+  if (main.ClubState == 3 && main.RatedGame) {
+    while (!port.RecordRatedResult(main.LastResult) && port.AskRepeat()) {
+    }
+  }
+  main.RatedGame = false;
+
+  if (!port.CheckChampions()) return;
+  const std::optional<int> lowest = port.LowestChampionScore();
+  if (lowest && main.LastResult >= *lowest) {
+    if (!jinglePlayed) port.PlayJingle();
+    port.EnterChampion(main.LastResult);
+  }
+
+  if (main.LastResult >= kGoodScore) {
+    const int place = port.SubmitWorldTopTen(main.LastResult);
+    if (main.ClubState == 3 && place >= 1 && place <= 10) {
+      const int reward = place == 1 ? kWorldFirstPlaceReward : kWorldTopTenReward;
+      if (port.AddQuzs(reward)) {
+        port.ShowQuzsReward(reward);
+        port.ReadBalance();
+      }
+    }
+  }
+  // A rated game is armed for one game only.
+  if (main.ClubState == 3) main.ClubState = 2;
+}
+
+}  // namespace vellory
