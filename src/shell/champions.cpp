@@ -7,30 +7,17 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/system.h"
+#include "platform/core/textfile.h"
 #include "shell/words.h"
 
 namespace vellory {
 namespace {
 
 // The first twelve lines of the file (missing ones empty), or nothing when it
-// cannot be read. Lines end at LF; a CR before it belongs to the line end.
+// cannot be read.
 std::optional<std::vector<std::string>> ReadTableLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  std::vector<std::string> lines;
-  qsizetype start = 0;
-  while (start < bytes.size() && lines.size() < static_cast<size_t>(kChampionsLines)) {
-    qsizetype end = bytes.indexOf('\n', start);
-    const qsizetype next = end < 0 ? bytes.size() : end + 1;
-    if (end < 0) end = bytes.size();
-    qsizetype stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.emplace_back(bytes.constData() + start, static_cast<size_t>(stop - start));
-    start = next;
-  }
-  lines.resize(kChampionsLines);
+  auto lines = platform::ReadTextLines(path, kChampionsLines);
+  if (lines) lines->resize(kChampionsLines);
   return lines;
 }
 
@@ -38,15 +25,6 @@ std::string JoinedEntriesAndTag(const std::vector<std::string>& lines) {
   std::string joined;
   for (int i = 0; i < kChampionsEntries + 1; ++i) joined += lines[static_cast<size_t>(i)];
   return joined;
-}
-
-QByteArray TableBytes(const std::vector<std::string>& lines) {
-  QByteArray bytes;
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  return bytes;
 }
 
 bool AllDigits(std::string_view text) {
@@ -158,7 +136,7 @@ AddResultOutcome AddResult(const QString& name, int score, const QString& path) 
   checkLine = CheckLine(checkLine, JoinedEntriesAndTag(*lines));
 
   if (Champions().AttributeFault) return {place, ChampionsStatus::NotStored};
-  if (!platform::WriteFileAtomic(path, TableBytes(*lines))) return {place, ChampionsStatus::WriteFailed};
+  if (!platform::WriteFileAtomic(path, platform::CrLfText(*lines))) return {place, ChampionsStatus::WriteFailed};
   return {place, ChampionsStatus::Ok};
 }
 
@@ -202,7 +180,7 @@ QByteArray BuildChampionsTable(const std::vector<std::pair<QString, int>>& entri
   }
   lines.push_back(line11);
   lines.push_back(CheckLine(line12Head, JoinedEntriesAndTag(lines)));
-  return TableBytes(lines);
+  return platform::CrLfText(lines);
 }
 
 QByteArray ShippedChampionsTable() {

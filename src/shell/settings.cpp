@@ -7,9 +7,11 @@
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
 #include "club/protocol/countries.h"
+#include "club/protocol/keyedtext.h"
 #include "platform/core/codepage.h"
 #include "platform/net/httpclient.h"
 #include "platform/core/system.h"
+#include "platform/core/textfile.h"
 #include "shell/words.h"
 
 namespace vellory {
@@ -31,25 +33,10 @@ QString Decipher(const std::string& enciphered) {
   return platform::FromCp1251(DecodeText(enciphered, Config().SettingsKey));
 }
 
-// The lines of the file, or nothing when it cannot be opened (two attempts).
-// Lines end at LF, an optional CR before it belonging to the line end; a last
-// line without a line end still counts.
+// The lines of the file, or nothing when it cannot be read (two attempts).
 std::optional<std::vector<std::string>> ReadLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) && !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  std::vector<std::string> lines;
-  qsizetype start = 0;
-  while (start < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', start);
-    const qsizetype next = end < 0 ? bytes.size() : end + 1;
-    if (end < 0) end = bytes.size();
-    qsizetype stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.emplace_back(bytes.constData() + start, static_cast<size_t>(stop - start));
-    start = next;
-  }
-  return lines;
+  auto lines = platform::ReadTextLines(path);
+  return lines ? lines : platform::ReadTextLines(path);
 }
 
 // Applies lines 2 to 16 in the file's order, stopping at the first that breaks
@@ -161,14 +148,12 @@ QByteArray SettingsFileBytes() {
       s.Sex,
       s.StatPath,
   };
-  QByteArray bytes;
+  std::vector<std::string> lines;
   for (int i = 0; i < kSettingsLines / 2; ++i) {
-    bytes += kMarkers[i];
-    bytes += "\r\n";
-    bytes += OneLine(values[i]);
-    bytes += "\r\n";
+    lines.emplace_back(kMarkers[i]);
+    lines.push_back(OneLine(values[i]));
   }
-  return bytes;
+  return platform::CrLfText(lines);
 }
 
 bool WriteSettingsFile(const QString& path) { return platform::WriteFileAtomic(path, SettingsFileBytes()); }
@@ -188,12 +173,9 @@ QString PathsFileText(const QByteArray& body) {
 }
 
 std::optional<QString> PathsEntry(const QString& text, const QString& key) {
-  const qsizetype at = text.indexOf(key);
-  if (at < 0) return std::nullopt;
-  const qsizetype start = at + key.size() + 1;  // past the separator
-  if (start >= text.size()) return QString();
-  const qsizetype end = text.indexOf(QLatin1Char('#'), start);
-  return text.mid(start, end < 0 ? -1 : end - start);
+  const auto fields = KeyedFields(text.toStdString(), key.toStdString(), 1);
+  if (!fields) return std::nullopt;
+  return QString::fromStdString((*fields)[0]);
 }
 
 WorldTopTenAnswer QueryWorldTopTen(const std::optional<QString>& text) {

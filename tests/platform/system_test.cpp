@@ -21,7 +21,7 @@
 #include "platform/net/httpclient.h"
 #include "platform/widgets/desktop.h"
 #include "support/tiny_http_server.h"
-#include "disk_full.h"
+#include "support/disk_full.h"
 
 using namespace vellory::platform;
 

@@ -15,7 +15,7 @@
 #include "platform/core/system.h"
 #include "shell/champions.h"
 #include "shell/words.h"
-#include "disk_full.h"
+#include "support/disk_full.h"
 
 using namespace vellory;
 

@@ -14,7 +14,7 @@
 #include "support/tiny_http_server.h"
 #include "shell/settings.h"
 #include "shell/words.h"
-#include "disk_full.h"
+#include "support/disk_full.h"
 
 using namespace vellory;
 
