@@ -65,6 +65,13 @@ bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error)
       {"PathsFileAddress", nullptr, &AppConfig::PathsFileAddress},
       {"ClubAddress", nullptr, &AppConfig::ClubAddress},
       {"NewsAddress", nullptr, &AppConfig::NewsAddress},
+      {"PhotoAddress", nullptr, &AppConfig::PhotoAddress},
+      {"FtpHost", nullptr, &AppConfig::FtpHost},
+      {"FtpPort", &AppConfig::FtpPort},
+      {"FtpUser", nullptr, &AppConfig::FtpUser},
+      {"FtpPassword", nullptr, &AppConfig::FtpPassword},
+      {"FtpFolder", nullptr, &AppConfig::FtpFolder},
+      {"ClientId", nullptr, &AppConfig::ClientId},
       {"HelpAddress1", nullptr, &AppConfig::HelpAddress1},
       {"HelpAddress2", nullptr, &AppConfig::HelpAddress2},
   };

@@ -34,6 +34,19 @@ struct AppConfig {
   // The news and links file read at start-up (news key): ".../news".
   std::string NewsAddress = "0Xu0JKxc9xZYhiGEb6kQwEKAF+su6C1lB3N";
 
+  // The address prefix of members' photos, GET as prefix + nick + ".jpg"
+  // (club key): "http://127.0.0.1:8765/photo/".
+  std::string PhotoAddress = "aEbLEPN2lRU6iAhIRDQwv3cYqbUUq60XHlPlTA";
+  // The photo upload server: host, user, password and remote folder (club
+  // key). The defaults are the local FTP server the run script starts.
+  std::string FtpHost = "D5y+Dxt1NsRL";
+  uint16_t FtpPort = 2121;
+  std::string FtpUser = "EgUtjliZtC";
+  std::string FtpPassword = "CgZBHBxyeGdxCDADzGumz3qdGOMoKC";
+  std::string FtpFolder = "dB";
+  // The client identification every club request sends.
+  std::string ClientId = "Vellory/2.2";
+
   // The menu's help page: one of the two, picked at random. Plain addresses.
   std::string HelpAddress1 = "https://vellory.example/help";
   std::string HelpAddress2 = "https://vellory.example/help/faq";
