@@ -37,12 +37,7 @@ TFormLink::TFormLink(const QString& line1, const QString& line2, const QString& 
   Button1 = new QPushButton(QStringLiteral("Ok"), this);
   Button1->setGeometry(5, 58, 390, 27);
   Button1->setDefault(true);
-  connect(Button1, &QPushButton::clicked, this, &TFormLink::Button1Click);
-}
-
-void TFormLink::showEvent(QShowEvent* event) {
-  FormShow();
-  TModalForm::showEvent(event);
+  CloseOnClick(Button1);
 }
 
 void TFormLink::FormShow() {
@@ -67,11 +62,6 @@ void TFormLink::Label3Click() {
   PlayClick();
   // Only a web address is opened; any other text stays a plain line.
   if (platform::IsWebAddress(link_) && Notice().OpenLink) Notice().OpenLink(link_);
-}
-
-void TFormLink::Button1Click() {
-  PlayClick();
-  close();
 }
 
 void ShowNotice(QWidget* parent, const QString& line1, const QString& line2, const QString& link) {

@@ -17,6 +17,33 @@ TModalForm::TModalForm(QWidget* parent, QSize client, bool closeBox) : QDialog(p
   setModal(true);
 }
 
+void TModalForm::SetBackdrop(const QImage& backdrop) {
+  backdrop_ = backdrop;
+  update();
+}
+
+void TModalForm::CloseOnClick(QAbstractButton* button) {
+  connect(button, &QAbstractButton::clicked, this, [this] {
+    PlayClick();
+    close();
+  });
+}
+
+QImage TModalForm::BackdropUnder(const QWidget* control, const QImage& overlay) const {
+  return PictureOnBackdrop(backdrop_, control->geometry(), overlay);
+}
+
+void TModalForm::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TModalForm::paintEvent(QPaintEvent*) {
+  if (backdrop_.isNull()) return;
+  QPainter canvas(this);
+  canvas.drawImage(0, 0, backdrop_);
+}
+
 void TModalForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();

@@ -3,6 +3,7 @@
 // program's look.
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -15,7 +16,8 @@ namespace vellory {
 class TQuzSuperButton;
 
 // A fixed-size modal window, centred on its parent when shown, that closes
-// on Escape (without the click sound).
+// on Escape (without the click sound). It paints its backdrop behind its
+// controls and hands every show to FormShow first.
 class TModalForm : public QDialog {
   Q_OBJECT
 
@@ -26,15 +28,32 @@ class TModalForm : public QDialog {
 
   void SetPlayClick(PlayClickHook hook) { playClick_ = std::move(hook); }
 
+  // The picture painted at (0,0) behind the controls; a null one paints
+  // nothing.
+  void SetBackdrop(const QImage& backdrop);
+  const QImage& Backdrop() const { return backdrop_; }
+
  protected:
   void PlayClick() const {
     if (playClick_) playClick_();
   }
+  // Runs at every show, before the window is placed: a size it sets is the
+  // one centred on the parent.
+  virtual void FormShow() {}
+  // A click on `button` plays the click sound, then closes the window.
+  void CloseOnClick(QAbstractButton* button);
+  // The piece of the backdrop under `control` (a child of this window) with
+  // `overlay` drawn over it: a picture control's picture.
+  QImage BackdropUnder(const QWidget* control, const QImage& overlay = QImage()) const;
+
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   // The window sees Escape before its controls do (they all pass it on).
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   PlayClickHook playClick_;
+  QImage backdrop_;
 };
 
 // A picture control: shows its picture at (0,0), nothing where the picture is

@@ -1,0 +1,118 @@
+// The window kit's widgets on the offscreen platform: what every small window
+// gets from the modal window (backdrop, the show hook, click-and-close,
+// Escape) and the click rule of the picture control and the link label.
+#include "ui/formwidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace vellory;
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, so a misplaced or
+// scaled paint shows.
+QImage Pattern(QSize size) {
+  QImage picture(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
+  return picture;
+}
+
+// A window built as the game's are: its button wired in the constructor,
+// before the main window hands it the click hook.
+class ProbeForm : public TModalForm {
+ public:
+  explicit ProbeForm(QWidget* parent = nullptr) : TModalForm(parent, QSize(200, 100)) {
+    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    Button1->setGeometry(5, 70, 190, 25);
+    CloseOnClick(Button1);
+  }
+
+  using TModalForm::BackdropUnder;
+
+  QPushButton* Button1;
+  int shows = 0;
+  QSize showSize;  // the size FormShow gives the window, when set
+
+ protected:
+  void FormShow() override {
+    ++shows;
+    if (showSize.isValid()) setFixedSize(showSize);
+  }
+};
+
+class ModalFormTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form.SetPlayClick([this] { ++clicks; });
+  }
+
+  ProbeForm form;
+  int clicks = 0;
+};
+
+TEST_F(ModalFormTest, PaintsItsBackdropUnscaledBehindTheControls) {
+  const QImage backdrop = Pattern(QSize(300, 150));  // larger than the window
+  form.SetBackdrop(backdrop);
+  form.Button1->hide();
+  EXPECT_EQ(form.Backdrop(), backdrop);
+  const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(200, 100));
+  EXPECT_EQ(shown, backdrop.copy(0, 0, 200, 100));
+}
+
+TEST_F(ModalFormTest, PictureUnderAControlIsTheBackdropPieceWithTheOverlay) {
+  const QImage backdrop = Pattern(QSize(200, 100));
+  form.SetBackdrop(backdrop);
+  QImage overlay(190, 25, QImage::Format_ARGB32);
+  overlay.fill(Qt::transparent);
+  overlay.setPixel(2, 3, qRgb(1, 2, 3));
+  const QImage picture = form.BackdropUnder(form.Button1, overlay);
+  ASSERT_EQ(picture.size(), QSize(190, 25));
+  EXPECT_EQ(picture.pixel(2, 3), qRgb(1, 2, 3));
+  EXPECT_EQ(picture.pixel(10, 20), backdrop.pixel(15, 90));
+}
+
+TEST_F(ModalFormTest, FormShowRunsAtEveryShow) {
+  EXPECT_EQ(form.shows, 0);
+  for (int show = 1; show <= 3; ++show) {
+    form.show();
+    EXPECT_EQ(form.shows, show);
+    form.close();
+  }
+}
+
+// The hook runs before the window is centred: the message box widens itself
+// there and must still come out centred on its parent.
+TEST(ModalForm, SizeSetInFormShowIsTheOneCentredOnTheParent) {
+  QWidget owner;
+  owner.setGeometry(50, 50, 600, 400);
+  owner.show();
+  ProbeForm form(&owner);
+  form.showSize = QSize(400, 160);
+  form.show();
+  EXPECT_EQ(form.size(), QSize(400, 160));
+  EXPECT_EQ(form.geometry().center(), owner.geometry().center());
+}
+
+TEST_F(ModalFormTest, ButtonPlaysTheClickOnceAndCloses) {
+  for (int round = 1; round <= 2; ++round) {
+    form.show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(clicks, round);
+  }
+}
+
+TEST_F(ModalFormTest, EscapeClosesWithoutTheClick) {
+  form.show();
+  QTest::keyClick(form.Button1, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
