@@ -93,17 +93,26 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (click) Q_EMIT clicked();
 }
 
-TQuzSuperButton* MakeOkButton(QWidget* parent, const QRect& geometry) {
-  auto* button = new TQuzSuperButton(QStringLiteral("Ok"), parent);
-  button->setFont(CellHeightFont(QStringLiteral("Arial"), 24, true));
+TQuzSuperButton* MakeSkinnedButton(QWidget* parent, const QRect& geometry, const QFont& font,
+                                   const QString& text, bool outline) {
+  auto* button = new TQuzSuperButton(text, parent);
+  button->setFont(font);
   button->SetFontColor(Qt::yellow);
+  button->SetColorSB(QRed);
   button->SetColorMouse(QColor(0, 255, 0));
   button->SetLightFont(true);
   button->SetLightRect(true);
+  button->SetKontur(outline);
+  // The skin's height resizes the button: the geometry comes after it.
   button->SetHeightSB(Q45);
-  button->setCursor(Qt::PointingHandCursor);
   button->setGeometry(geometry);
+  button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+TQuzSuperButton* MakeOkButton(QWidget* parent, const QRect& geometry) {
+  return MakeSkinnedButton(parent, geometry, CellHeightFont(QStringLiteral("Arial"), 24, true),
+                           QStringLiteral("Ok"), true);
 }
 
 }  // namespace vellory

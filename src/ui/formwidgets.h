@@ -98,9 +98,15 @@ class TClickLabel : public QLabel {
   bool pressed_ = false;
 };
 
-// The skinned "Ok" button of the windows: 45 pixels high, red scheme, yellow
-// caption in Arial of cell height 24, bold, lime under the mouse, lit look,
-// hand cursor.
+// A skinned button in the program's look: 45 pixels high, red scheme, yellow
+// caption in `font`, lime under the mouse, lit look, hand cursor; `outline`
+// draws the focus outline while it is the default button. The main menu's
+// buttons and every window's "Ok" are made here.
+TQuzSuperButton* MakeSkinnedButton(QWidget* parent, const QRect& geometry, const QFont& font,
+                                   const QString& text, bool outline);
+
+// The "Ok" button of the windows: a skinned button with the focus outline,
+// its caption in Arial of cell height 24, bold.
 TQuzSuperButton* MakeOkButton(QWidget* parent, const QRect& geometry);
 
 }  // namespace vellory

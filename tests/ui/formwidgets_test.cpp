@@ -1,12 +1,15 @@
 // The window kit's widgets on the offscreen platform: what every small window
 // gets from the modal window (backdrop, the show hook, click-and-close,
-// Escape) and the click rule of the picture control and the link label.
+// Escape), the skinned buttons, and the click rule of the picture control and
+// the link label.
 #include "ui/formwidgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QTest>
+
+#include "controls/quzsuperbutton.h"
 
 using namespace vellory;
 
@@ -113,6 +116,43 @@ TEST_F(ModalFormTest, EscapeClosesWithoutTheClick) {
   QTest::keyClick(form.Button1, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(clicks, 0);
+}
+
+// The "Ok" of the windows and the main menu's buttons share one look; only
+// the caption, its font and the focus outline differ.
+TEST(MakeSkinnedButton, GivesTheProgramsLook) {
+  QWidget parent;
+  const struct {
+    const char* name;
+    TQuzSuperButton* button;
+    QString text;
+    QFont font;
+    bool outline;
+    QRect geometry;
+  } cases[] = {
+      {"ok", MakeOkButton(&parent, QRect(155, 470, 400, 45)), "Ok",
+       CellHeightFont("Arial", 24, true), true, QRect(155, 470, 400, 45)},
+      {"menu", MakeSkinnedButton(&parent, QRect(360, 485, 240, 45), MenuButtonFont(), "", true),
+       "", MenuButtonFont(), true, QRect(360, 485, 240, 45)},
+      {"bare", MakeSkinnedButton(&parent, QRect(5, 5, 100, 45), MenuButtonFont(), "Go", false),
+       "Go", MenuButtonFont(), false, QRect(5, 5, 100, 45)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQuzSuperButton& b = *c.button;
+    EXPECT_EQ(b.parentWidget(), &parent);
+    EXPECT_EQ(b.text(), c.text);
+    EXPECT_EQ(b.font(), c.font);
+    EXPECT_EQ(b.Kontur(), c.outline);
+    EXPECT_EQ(b.geometry(), c.geometry);
+    EXPECT_EQ(b.HeightSB(), Q45);
+    EXPECT_EQ(b.ColorSB(), QRed);
+    EXPECT_EQ(b.FontColor(), QColor(Qt::yellow));
+    EXPECT_EQ(b.ColorMouse(), QColor(0, 255, 0));
+    EXPECT_TRUE(b.LightFont());
+    EXPECT_TRUE(b.LightRect());
+    EXPECT_EQ(b.cursor().shape(), Qt::PointingHandCursor);
+  }
 }
 
 }  // namespace
