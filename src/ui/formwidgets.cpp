@@ -52,6 +52,19 @@ void TModalForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void ClickTracker::Press(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+bool ClickTracker::Release(QMouseEvent* event, const QWidget& widget) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                     widget.rect().contains(event->position().toPoint());
+  pressed_ = false;
+  event->accept();
+  return click;
+}
+
 TImageBox::TImageBox(QWidget* parent, const QRect& geometry) : QWidget(parent) {
   setGeometry(geometry);
 }
@@ -67,30 +80,16 @@ void TImageBox::paintEvent(QPaintEvent*) {
   canvas.drawImage(0, 0, picture_);
 }
 
-void TImageBox::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
+void TImageBox::mousePressEvent(QMouseEvent* event) { click_.Press(event); }
 
 void TImageBox::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  event->accept();
-  if (click) Q_EMIT clicked();
+  if (click_.Release(event, *this)) Q_EMIT clicked();
 }
 
-void TClickLabel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
+void TClickLabel::mousePressEvent(QMouseEvent* event) { click_.Press(event); }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  event->accept();
-  if (click) Q_EMIT clicked();
+  if (click_.Release(event, *this)) Q_EMIT clicked();
 }
 
 TQuzSuperButton* MakeSkinnedButton(QWidget* parent, const QRect& geometry, const QFont& font,

@@ -56,6 +56,19 @@ class TModalForm : public QDialog {
   QImage backdrop_;
 };
 
+// The click of the picture control and the link label: a left press, then a
+// left release over the widget. Both take every press and release, so none
+// reaches the window behind them.
+class ClickTracker {
+ public:
+  void Press(QMouseEvent* event);
+  // True when this release completes a click on `widget`.
+  bool Release(QMouseEvent* event, const QWidget& widget);
+
+ private:
+  bool pressed_ = false;
+};
+
 // A picture control: shows its picture at (0,0), nothing where the picture is
 // transparent or absent, and reports left clicks.
 class TImageBox : public QWidget {
@@ -77,7 +90,7 @@ class TImageBox : public QWidget {
 
  private:
   QImage picture_;
-  bool pressed_ = false;
+  ClickTracker click_;
 };
 
 // A label that reports left clicks (the windows' links).
@@ -95,7 +108,7 @@ class TClickLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool pressed_ = false;
+  ClickTracker click_;
 };
 
 // A skinned button in the program's look: 45 pixels high, red scheme, yellow

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "controls/quzsuperbutton.h"
@@ -154,5 +156,87 @@ TEST(MakeSkinnedButton, GivesTheProgramsLook) {
     EXPECT_EQ(b.cursor().shape(), Qt::PointingHandCursor);
   }
 }
+
+// A window that counts the mouse presses and releases reaching it.
+class PressCounter : public QWidget {
+ public:
+  int seen = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { ++seen; }
+  void mouseReleaseEvent(QMouseEvent*) override { ++seen; }
+};
+
+// The picture control and the link label share one click rule.
+enum class Kind { ImageBox, ClickLabel };
+
+class ClickRuleTest : public testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    window.resize(200, 100);
+    if (GetParam() == Kind::ImageBox) {
+      auto* box = new TImageBox(&window, QRect(10, 10, 50, 40));
+      spy = std::make_unique<QSignalSpy>(box, &TImageBox::clicked);
+      widget = box;
+    } else {
+      auto* label = new TClickLabel(QStringLiteral("https://vellory.example"), &window);
+      label->setGeometry(10, 10, 50, 40);
+      spy = std::make_unique<QSignalSpy>(label, &TClickLabel::clicked);
+      widget = label;
+    }
+    window.show();
+  }
+
+  void Press(Qt::MouseButton button, QPoint at = {5, 5}) { QTest::mousePress(widget, button, {}, at); }
+  void Release(Qt::MouseButton button, QPoint at = {5, 5}) {
+    QTest::mouseRelease(widget, button, {}, at);
+  }
+
+  PressCounter window;
+  QWidget* widget = nullptr;
+  std::unique_ptr<QSignalSpy> spy;
+};
+
+TEST_P(ClickRuleTest, LeftPressThenLeftReleaseOverTheWidgetIsOneClick) {
+  Press(Qt::LeftButton);
+  Release(Qt::LeftButton, {49, 39});
+  EXPECT_EQ(spy->count(), 1);
+  // The press was spent: a second release alone is no click.
+  Release(Qt::LeftButton);
+  EXPECT_EQ(spy->count(), 1);
+  EXPECT_EQ(window.seen, 0) << "presses and releases reach the window behind";
+}
+
+TEST_P(ClickRuleTest, NoClickWithoutALeftPressAndALeftReleaseOverTheWidget) {
+  const struct {
+    const char* name;
+    Qt::MouseButton press;  // NoButton: no press at all
+    Qt::MouseButton release;
+    QPoint releaseAt;
+  } cases[] = {
+      {"release alone", Qt::NoButton, Qt::LeftButton, {5, 5}},
+      {"right button", Qt::RightButton, Qt::RightButton, {5, 5}},
+      {"right press, left release", Qt::RightButton, Qt::LeftButton, {5, 5}},
+      {"left press, right release", Qt::LeftButton, Qt::RightButton, {5, 5}},
+      {"released off the right edge", Qt::LeftButton, Qt::LeftButton, {50, 5}},
+      {"released above", Qt::LeftButton, Qt::LeftButton, {5, -1}},
+  };
+  for (const auto& c : cases) {
+    spy->clear();
+    if (c.press != Qt::NoButton) Press(c.press);
+    Release(c.release, c.releaseAt);
+    EXPECT_EQ(spy->count(), 0) << c.name;
+    // Whatever came before, the next true click counts once.
+    Press(Qt::LeftButton);
+    Release(Qt::LeftButton);
+    EXPECT_EQ(spy->count(), 1) << "after " << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, ClickRuleTest,
+                         testing::Values(Kind::ImageBox, Kind::ClickLabel),
+                         [](const testing::TestParamInfo<Kind>& p) {
+                           return p.param == Kind::ImageBox ? "ImageBox" : "ClickLabel";
+                         });
 
 }  // namespace
