@@ -20,10 +20,11 @@ QLabel* MakeLabel(QWidget* parent, const QRect& geometry, const QColor& colour, 
   QLabel* label = link ? new TClickLabel(parent) : new QLabel(parent);
   label->setGeometry(geometry);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-  if (link) label->setCursor(Qt::PointingHandCursor);
+  if (link) {
+    static_cast<TClickLabel*>(label)->ShowAsLink(colour);
+  } else {
+    SetTextColour(label, colour);
+  }
   return label;
 }
 
@@ -91,10 +92,9 @@ void TFormAbout::FormShow() {
   for (QLabel* label : {Label2, Label3, Label15, Label4, Label5, LabelWex1, LabelWex2, Label10,
                         Label11, Label1, Label6})
     label->setFont(labelFont);
-  QFont linkFont = DesignFont();
-  linkFont.setUnderline(true);
-  LabelSite->setFont(linkFont);
-  LabelMail->setFont(linkFont);
+  // The fit below may have shrunk the links' font at the last show.
+  LabelSite->setFont(LinkFont());
+  LabelMail->setFont(LinkFont());
   QPalette panel = Panel1->palette();
   panel.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xD2));
   Panel1->setPalette(panel);

@@ -43,6 +43,13 @@ QFont DesignFont() {
   return font;
 }
 
+QFont LinkFont() {
+  QFont font = DesignFont();
+  font.setUnderline(true);
+  font.setBold(false);
+  return font;
+}
+
 QFont MenuButtonFont() {
   QFont font(QStringLiteral("Arial Narrow"));
   font.setPixelSize(19);

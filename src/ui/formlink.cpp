@@ -25,13 +25,7 @@ TFormLink::TFormLink(const QString& line1, const QString& line2, const QString& 
   Label2->move(59, 21);
   Label3 = new TClickLabel(this);
   Label3->move(59, 37);
-  QFont linkFont = font();
-  linkFont.setUnderline(true);
-  Label3->setFont(linkFont);
-  QPalette blue = Label3->palette();
-  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  Label3->setPalette(blue);
-  Label3->setCursor(Qt::PointingHandCursor);
+  Label3->ShowAsLink(QColor(0, 0, 255));
   connect(Label3, &TClickLabel::clicked, this, &TFormLink::Label3Click);
 
   Button1 = new QPushButton(QStringLiteral("Ok"), this);

@@ -86,6 +86,18 @@ void TImageBox::mouseReleaseEvent(QMouseEvent* event) {
   if (click_.Release(event, *this)) Q_EMIT clicked();
 }
 
+void SetTextColour(QWidget* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+void TClickLabel::ShowAsLink(const QColor& colour) {
+  setFont(LinkFont());
+  SetTextColour(this, colour);
+  setCursor(Qt::PointingHandCursor);
+}
+
 void TClickLabel::mousePressEvent(QMouseEvent* event) { click_.Press(event); }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {

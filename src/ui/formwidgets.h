@@ -93,12 +93,18 @@ class TImageBox : public QWidget {
   ClickTracker click_;
 };
 
+// A label's text in `colour`.
+void SetTextColour(QWidget* label, const QColor& colour);
+
 // A label that reports left clicks (the windows' links).
 class TClickLabel : public QLabel {
   Q_OBJECT
 
  public:
   using QLabel::QLabel;
+
+  // The look of a link: text in `colour` and the link font, hand cursor.
+  void ShowAsLink(const QColor& colour);
 
  Q_SIGNALS:
   void clicked();

@@ -157,6 +157,20 @@ TEST(MakeSkinnedButton, GivesTheProgramsLook) {
   }
 }
 
+// A link keeps its look whatever font the window it lies on has.
+TEST(ClickLabel, ShowAsLinkGivesTheLinkLookOverTheWindowsFont) {
+  QWidget window;
+  window.setFont(CellHeightFont("Arial", 24, true));
+  auto* link = new TClickLabel(QStringLiteral("https://vellory.example"), &window);
+  link->ShowAsLink(QColor(0, 0, 255));
+  window.show();
+  EXPECT_EQ(link->font(), LinkFont());
+  EXPECT_TRUE(link->font().underline());
+  EXPECT_EQ(link->font().pixelSize(), DesignFont().pixelSize());
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+}
+
 // A window that counts the mouse presses and releases reaching it.
 class PressCounter : public QWidget {
  public:
