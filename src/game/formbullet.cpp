@@ -17,29 +17,24 @@ constexpr TColor kOrange = 0x4080FF;
 }  // namespace
 
 TFormBullet::TFormBullet(const QImage& menuBackground, QWidget* parent)
-    : TModalForm(parent, QSize(350, 220)), backdrop_(StretchedBackdrop(menuBackground, size())) {
+    : TModalForm(parent, QSize(350, 220)) {
+  SetBackdrop(StretchedBackdrop(menuBackground, size()));
   ImBullet = new TImageBox(this, QRect(165, 8, 20, 100));
   Image1 = new TImageBox(this, QRect(5, 110, 340, 55));
   Button1 = MakeOkButton(this, QRect(50, 170, 250, 45));
-  connect(Button1, &QPushButton::clicked, this, &TFormBullet::Button1Click);
-}
-
-void TFormBullet::showEvent(QShowEvent* event) {
-  FormShow();
-  TModalForm::showEvent(event);
+  CloseOnClick(Button1);
 }
 
 void TFormBullet::FormShow() {
   setWindowTitle(Text(wOptions));
 
   ImBullet->SetPicture(
-      PictureOnBackdrop(backdrop_, ImBullet->geometry(),
-                        platform::LoadImageResource(CartridgeResource(cartridgeKind_))));
+      BackdropUnder(ImBullet, platform::LoadImageResource(CartridgeResource(cartridgeKind_))));
   const QString name = Text(CartridgeName(cartridgeKind_));
   ImBullet->setToolTip(name);
   Image1->setToolTip(name);
 
-  QImage lines = PictureOnBackdrop(backdrop_, Image1->geometry());
+  QImage lines = BackdropUnder(Image1);
   QPainter canvas(&lines);
   const QFont font = CellHeightFont(QStringLiteral("Arial"), 20, true);
   // Some Russian names make the second line wider than the picture: those
@@ -53,16 +48,6 @@ void TFormBullet::FormShow() {
   }
   canvas.end();
   Image1->SetPicture(lines);
-}
-
-void TFormBullet::paintEvent(QPaintEvent*) {
-  QPainter canvas(this);
-  canvas.drawImage(0, 0, backdrop_);
-}
-
-void TFormBullet::Button1Click() {
-  PlayClick();
-  close();
 }
 
 }  // namespace vellory

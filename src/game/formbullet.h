@@ -23,15 +23,9 @@ class TFormBullet : public TModalForm {
   TQuzSuperButton* Button1;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void FormShow() override;
 
  private:
-  void FormShow();
-  void Button1Click();
-
-  // The menu background stretched over the client area.
-  QImage backdrop_;
   int cartridgeKind_ = 1;
 };
 

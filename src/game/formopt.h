@@ -31,16 +31,11 @@ class TFormOpt : public TModalForm {
   TQuzSuperButton* Button1;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void FormShow() override;
 
  private:
-  void FormShow();
-  void Button1Click();
   void Image1Click();
 
-  // The menu background stretched over the client area.
-  QImage backdrop_;
   int cartridgeKind_ = 1;
 };
 

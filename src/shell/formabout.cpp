@@ -1,7 +1,6 @@
 #include "shell/formabout.h"
 
 #include <QMessageBox>
-#include <QPainter>
 
 #include "controls/quzsuperbutton.h"
 #include "ui/draw.h"
@@ -21,17 +20,19 @@ QLabel* MakeLabel(QWidget* parent, const QRect& geometry, const QColor& colour, 
   QLabel* label = link ? new TClickLabel(parent) : new QLabel(parent);
   label->setGeometry(geometry);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-  if (link) label->setCursor(Qt::PointingHandCursor);
+  if (link) {
+    static_cast<TClickLabel*>(label)->ShowAsLink(colour);
+  } else {
+    SetTextColour(label, colour);
+  }
   return label;
 }
 
 }  // namespace
 
 TFormAbout::TFormAbout(const QImage& menuBackground, QWidget* parent, platform::Random* random)
-    : TModalForm(parent, QSize(436, 395)), backdrop_(StretchedBackdrop(menuBackground, size())) {
+    : TModalForm(parent, QSize(436, 395)) {
+  SetBackdrop(StretchedBackdrop(menuBackground, size()));
   if (!random) ownRandom_ = std::make_unique<platform::SystemRandom>();
   random_ = random ? random : ownRandom_.get();
   OpenWebAddress = [](const QString& url) { return platform::OpenWebAddress(url); };
@@ -81,25 +82,19 @@ TFormAbout::TFormAbout(const QImage& menuBackground, QWidget* parent, platform::
   connect(LabelMail, &TClickLabel::clicked, this, &TFormAbout::LabelMailClick);
 
   Button1 = MakeOkButton(this, QRect(180, 340, 250, 45));
-  connect(Button1, &QPushButton::clicked, this, &TFormAbout::Button1Click);
+  CloseOnClick(Button1);
 }
 
 TFormAbout::~TFormAbout() = default;
-
-void TFormAbout::showEvent(QShowEvent* event) {
-  FormShow();
-  TModalForm::showEvent(event);
-}
 
 void TFormAbout::FormShow() {
   const QFont labelFont = CellHeightFont(QStringLiteral("Arial"), 14, true);
   for (QLabel* label : {Label2, Label3, Label15, Label4, Label5, LabelWex1, LabelWex2, Label10,
                         Label11, Label1, Label6})
     label->setFont(labelFont);
-  QFont linkFont = DesignFont();
-  linkFont.setUnderline(true);
-  LabelSite->setFont(linkFont);
-  LabelMail->setFont(linkFont);
+  // The fit below may have shrunk the links' font at the last show.
+  LabelSite->setFont(LinkFont());
+  LabelMail->setFont(LinkFont());
   QPalette panel = Panel1->palette();
   panel.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xD2));
   Panel1->setPalette(panel);
@@ -120,14 +115,12 @@ void TFormAbout::FormShow() {
   LabelWex1->setText(Text(wProgrammingPhp));
   LabelWex2->setText(Text(kAboutServerCredit));
 
-  Image2->SetPicture(
-      PictureOnBackdrop(backdrop_, Image2->geometry(), platform::LoadImageResource("GPortrait")));
-  Image3->SetPicture(
-      PictureOnBackdrop(backdrop_, Image3->geometry(), platform::LoadImageResource("Logo")));
+  Image2->SetPicture(BackdropUnder(Image2, platform::LoadImageResource("GPortrait")));
+  Image3->SetPicture(BackdropUnder(Image3, platform::LoadImageResource("Logo")));
   QImage caption =
       platform::LoadImageResource(Words().LanguageIndex == 1 ? "GCaptionRus" : "GCaptionEng");
   ResizePng(caption, ImageCap->width(), ImageCap->height());
-  ImageCap->SetPicture(PictureOnBackdrop(backdrop_, ImageCap->geometry(), caption));
+  ImageCap->SetPicture(BackdropUnder(ImageCap, caption));
 
   LabelSite->setText(QString::fromLatin1(kAboutSites[random_->Next(2)]));
 
@@ -140,11 +133,6 @@ void TFormAbout::FormShow() {
   Label11->setFont(FitFontToWrappedBox(Label11->font(), Label11->text(), Label11->size()));
 }
 
-void TFormAbout::paintEvent(QPaintEvent*) {
-  QPainter canvas(this);
-  canvas.drawImage(0, 0, backdrop_);
-}
-
 void TFormAbout::LabelSiteClick() {
   PlayClick();
   if (OpenWebAddress) OpenWebAddress(LabelSite->text());
@@ -154,11 +142,6 @@ void TFormAbout::LabelMailClick() {
   PlayClick();
   if (OpenMailTo && !OpenMailTo(LabelMail->text()))
     QMessageBox::information(this, QString(), QString::fromLatin1(kAutoMethodFailed));
-}
-
-void TFormAbout::Button1Click() {
-  PlayClick();
-  close();
 }
 
 void TFormAbout::done(int result) {

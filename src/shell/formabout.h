@@ -55,17 +55,12 @@ class TFormAbout : public TModalForm {
   void done(int result) override;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void FormShow() override;
 
  private:
-  void FormShow();
   void LabelSiteClick();
   void LabelMailClick();
-  void Button1Click();
 
-  // The menu background stretched over the client area.
-  QImage backdrop_;
   std::unique_ptr<platform::Random> ownRandom_;
   platform::Random* random_;
 };

@@ -18,22 +18,19 @@ constexpr TColor kWhite = 0xFFFFFF;
 }  // namespace
 
 TFormCh::TFormCh(const QImage& menuBackground, QWidget* parent)
-    : TModalForm(parent, QSize(710, 520)), backdrop_(menuBackground) {
+    : TModalForm(parent, QSize(710, 520)) {
+  // The menu background, unscaled.
+  SetBackdrop(menuBackground);
   Image1 = new TImageBox(this, QRect(5, 5, 700, 460));
   Button1 = MakeOkButton(this, QRect(155, 470, 400, 45));
-  connect(Button1, &QPushButton::clicked, this, &TFormCh::Button1Click);
-}
-
-void TFormCh::showEvent(QShowEvent* event) {
-  FormShow();
-  TModalForm::showEvent(event);
+  CloseOnClick(Button1);
 }
 
 void TFormCh::FormShow() {
   setWindowTitle(Text(wChampions));
   // The scroll lies on the window's unscaled background, which shows through
   // wherever the scroll is transparent.
-  QImage scroll = PictureOnBackdrop(backdrop_, Image1->geometry());
+  QImage scroll = BackdropUnder(Image1);
   QPainter canvas(&scroll);
   canvas.drawImage(0, 0, platform::LoadImageResource("SvitokBg"));
   canvas.setFont(CellHeightFont(QStringLiteral("Arial"), 64, true));
@@ -48,16 +45,6 @@ void TFormCh::FormShow() {
   }
   canvas.end();
   Image1->SetPicture(scroll);
-}
-
-void TFormCh::paintEvent(QPaintEvent*) {
-  QPainter canvas(this);
-  canvas.drawImage(0, 0, backdrop_);
-}
-
-void TFormCh::Button1Click() {
-  PlayClick();
-  close();
 }
 
 }  // namespace vellory

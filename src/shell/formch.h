@@ -23,15 +23,9 @@ class TFormCh : public TModalForm {
   TQuzSuperButton* Button1;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void FormShow() override;
 
  private:
-  void FormShow();
-  void Button1Click();
-
-  // The menu background, drawn unscaled at (0,0).
-  QImage backdrop_;
   ChampionRows rows_;
 };
 

@@ -1,7 +1,6 @@
 #include "shell/formname.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 
 #include "controls/quzlabel.h"
 #include "controls/quzsuperbutton.h"
@@ -11,8 +10,8 @@
 namespace vellory {
 
 TFormName::TFormName(const QImage& menuBackground, QWidget* parent)
-    : TModalForm(parent, QSize(410, 190), /*closeBox=*/false),
-      backdrop_(StretchedBackdrop(menuBackground, size())) {
+    : TModalForm(parent, QSize(410, 190), /*closeBox=*/false) {
+  SetBackdrop(StretchedBackdrop(menuBackground, size()));
   RxGIFAnimator1 = new platform::GifPlayer(this);
   RxGIFAnimator1->setGeometry(5, 5, 184, 178);
   RxGIFAnimator1->LoadResource("GNameAnim");
@@ -38,18 +37,13 @@ TFormName::TFormName(const QImage& menuBackground, QWidget* parent)
   Edit1->installEventFilter(this);
 
   Button1 = MakeOkButton(this, QRect(195, 140, 210, 45));
-  connect(Button1, &QPushButton::clicked, this, &TFormName::Button1Click);
+  CloseOnClick(Button1);
 }
 
 QString TFormName::Execute(const QString& playerName) {
   Edit1->setText(playerName);
   exec();
   return enteredName_;
-}
-
-void TFormName::showEvent(QShowEvent* event) {
-  FormShow();
-  TModalForm::showEvent(event);
 }
 
 void TFormName::FormShow() {
@@ -60,11 +54,6 @@ void TFormName::FormShow() {
   Edit1->setFocus();
   Edit1->selectAll();
   RxGIFAnimator1->Start();
-}
-
-void TFormName::paintEvent(QPaintEvent*) {
-  QPainter canvas(this);
-  canvas.drawImage(0, 0, backdrop_);
 }
 
 bool TFormName::eventFilter(QObject* watched, QEvent* event) {
@@ -83,11 +72,6 @@ void TFormName::done(int result) {
   enteredName_ = Edit1->text();
   RxGIFAnimator1->Stop();
   TModalForm::done(result);
-}
-
-void TFormName::Button1Click() {
-  PlayClick();
-  close();
 }
 
 }  // namespace vellory

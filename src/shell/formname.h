@@ -39,16 +39,10 @@ class TFormName : public TModalForm {
   TQuzSuperButton* Button1;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  void FormShow() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormShow();
-  void Button1Click();
-
-  // The menu background stretched over the client area.
-  QImage backdrop_;
   QString enteredName_;
 };
 

@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
-#include <cfenv>
-#include <cmath>
+#include <algorithm>
 
+#include "controls/rounding.h"
 #include "platform/assets/resources.h"
 
 namespace vellory {
@@ -16,13 +16,8 @@ TColor FromRgb(int red, int green, int blue) {
   return TColor(red & 0xFF) | TColor(green & 0xFF) << 8 | TColor(blue & 0xFF) << 16;
 }
 
-int RoundHalfEven(double value) {
-  // nearbyint rounds in the current mode; the default mode is to nearest, ties to even.
-  return static_cast<int>(std::nearbyint(value));
-}
-
 TColor ShadowColour(TColor c) {
-  auto half = [](TColor channel) { return RoundHalfEven(channel / 2.0); };
+  auto half = [](TColor channel) { return static_cast<int>(RoundHalfEven(channel / 2.0)); };
   return FromRgb(half(c & 0xFF), half((c >> 8) & 0xFF), half((c >> 16) & 0xFF));
 }
 
@@ -157,7 +152,9 @@ bool ResizePng(QImage& picture, int width, int height, QString* error) {
           sum[3] += qAlpha(p) * w;
         }
       }
-      auto channel = [](double v) { return std::clamp(RoundHalfEven(v), 0, 255); };
+      auto channel = [](double v) {
+        return static_cast<int>(std::clamp<int64_t>(RoundHalfEven(v), 0, 255));
+      };
       out[x] = qRgba(channel(sum[0]), channel(sum[1]), channel(sum[2]), hasAlpha ? channel(sum[3]) : 255);
     }
   }

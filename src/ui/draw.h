@@ -17,9 +17,6 @@ using TColor = uint32_t;
 QColor ToQColor(TColor colour);
 TColor FromRgb(int red, int green, int blue);
 
-// Rounds to the nearest integer, halves to the even neighbour.
-int RoundHalfEven(double value);
-
 // The colour with each channel halved (halves to even): the text shadow.
 TColor ShadowColour(TColor colour);
 

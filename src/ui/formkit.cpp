@@ -43,6 +43,20 @@ QFont DesignFont() {
   return font;
 }
 
+QFont LinkFont() {
+  QFont font = DesignFont();
+  font.setUnderline(true);
+  font.setBold(false);
+  return font;
+}
+
+QFont MenuButtonFont() {
+  QFont font(QStringLiteral("Arial Narrow"));
+  font.setPixelSize(19);
+  font.setBold(true);
+  return font;
+}
+
 QFont CellHeightFont(const QString& family, int height, bool bold) {
   QFont font(family);
   font.setBold(bold);

@@ -34,6 +34,14 @@ QImage PictureOnBackdrop(const QImage& backdrop, const QRect& control,
 // sans serif of 11 pixels.
 QFont DesignFont();
 
+// The windows' links: the design font, underlined and never bold (whatever
+// the window's own font).
+QFont LinkFont();
+
+// The main menu's button captions: Arial Narrow of 19 pixels (a letter size,
+// not a cell height), bold.
+QFont MenuButtonFont();
+
 // A font whose line (ascent plus descent) is at most `height` pixels and as
 // close to it as the family allows: the windows give their font heights as
 // the height of a text line, not of the letters.

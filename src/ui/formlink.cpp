@@ -25,24 +25,13 @@ TFormLink::TFormLink(const QString& line1, const QString& line2, const QString& 
   Label2->move(59, 21);
   Label3 = new TClickLabel(this);
   Label3->move(59, 37);
-  QFont linkFont = font();
-  linkFont.setUnderline(true);
-  Label3->setFont(linkFont);
-  QPalette blue = Label3->palette();
-  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  Label3->setPalette(blue);
-  Label3->setCursor(Qt::PointingHandCursor);
+  Label3->ShowAsLink(QColor(0, 0, 255));
   connect(Label3, &TClickLabel::clicked, this, &TFormLink::Label3Click);
 
   Button1 = new QPushButton(QStringLiteral("Ok"), this);
   Button1->setGeometry(5, 58, 390, 27);
   Button1->setDefault(true);
-  connect(Button1, &QPushButton::clicked, this, &TFormLink::Button1Click);
-}
-
-void TFormLink::showEvent(QShowEvent* event) {
-  FormShow();
-  TModalForm::showEvent(event);
+  CloseOnClick(Button1);
 }
 
 void TFormLink::FormShow() {
@@ -67,11 +56,6 @@ void TFormLink::Label3Click() {
   PlayClick();
   // Only a web address is opened; any other text stays a plain line.
   if (platform::IsWebAddress(link_) && Notice().OpenLink) Notice().OpenLink(link_);
-}
-
-void TFormLink::Button1Click() {
-  PlayClick();
-  close();
 }
 
 void ShowNotice(QWidget* parent, const QString& line1, const QString& line2, const QString& link) {

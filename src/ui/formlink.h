@@ -39,12 +39,10 @@ class TFormLink : public TModalForm {
   const NoticeLayout& Layout() const { return layout_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void FormShow() override;
 
  private:
-  void FormShow();
   void Label3Click();
-  void Button1Click();
 
   QString line1_, line2_, link_;
   NoticeLayout layout_;

@@ -17,12 +17,52 @@ TModalForm::TModalForm(QWidget* parent, QSize client, bool closeBox) : QDialog(p
   setModal(true);
 }
 
+void TModalForm::SetBackdrop(const QImage& backdrop) {
+  backdrop_ = backdrop;
+  update();
+}
+
+void TModalForm::CloseOnClick(QAbstractButton* button) {
+  connect(button, &QAbstractButton::clicked, this, [this] {
+    PlayClick();
+    close();
+  });
+}
+
+QImage TModalForm::BackdropUnder(const QWidget* control, const QImage& overlay) const {
+  return PictureOnBackdrop(backdrop_, control->geometry(), overlay);
+}
+
+void TModalForm::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TModalForm::paintEvent(QPaintEvent*) {
+  if (backdrop_.isNull()) return;
+  QPainter canvas(this);
+  canvas.drawImage(0, 0, backdrop_);
+}
+
 void TModalForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void ClickTracker::Press(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+bool ClickTracker::Release(QMouseEvent* event, const QWidget& widget) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                     widget.rect().contains(event->position().toPoint());
+  pressed_ = false;
+  event->accept();
+  return click;
 }
 
 TImageBox::TImageBox(QWidget* parent, const QRect& geometry) : QWidget(parent) {
@@ -40,43 +80,50 @@ void TImageBox::paintEvent(QPaintEvent*) {
   canvas.drawImage(0, 0, picture_);
 }
 
-void TImageBox::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
+void TImageBox::mousePressEvent(QMouseEvent* event) { click_.Press(event); }
 
 void TImageBox::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  event->accept();
-  if (click) Q_EMIT clicked();
+  if (click_.Release(event, *this)) Q_EMIT clicked();
 }
 
-void TClickLabel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
+void SetTextColour(QWidget* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
 }
+
+void TClickLabel::ShowAsLink(const QColor& colour) {
+  setFont(LinkFont());
+  SetTextColour(this, colour);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TClickLabel::mousePressEvent(QMouseEvent* event) { click_.Press(event); }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  event->accept();
-  if (click) Q_EMIT clicked();
+  if (click_.Release(event, *this)) Q_EMIT clicked();
 }
 
-TQuzSuperButton* MakeOkButton(QWidget* parent, const QRect& geometry) {
-  auto* button = new TQuzSuperButton(QStringLiteral("Ok"), parent);
-  button->setFont(CellHeightFont(QStringLiteral("Arial"), 24, true));
+TQuzSuperButton* MakeSkinnedButton(QWidget* parent, const QRect& geometry, const QFont& font,
+                                   const QString& text, bool outline) {
+  auto* button = new TQuzSuperButton(text, parent);
+  button->setFont(font);
   button->SetFontColor(Qt::yellow);
+  button->SetColorSB(QRed);
   button->SetColorMouse(QColor(0, 255, 0));
   button->SetLightFont(true);
   button->SetLightRect(true);
+  button->SetKontur(outline);
+  // The skin's height resizes the button: the geometry comes after it.
   button->SetHeightSB(Q45);
-  button->setCursor(Qt::PointingHandCursor);
   button->setGeometry(geometry);
+  button->setCursor(Qt::PointingHandCursor);
   return button;
+}
+
+TQuzSuperButton* MakeOkButton(QWidget* parent, const QRect& geometry) {
+  return MakeSkinnedButton(parent, geometry, CellHeightFont(QStringLiteral("Arial"), 24, true),
+                           QStringLiteral("Ok"), true);
 }
 
 }  // namespace vellory
