@@ -82,20 +82,7 @@ const Hunter kHunters[3] = {
 };
 
 TQuzSuperButton* MenuButton(QWidget* parent, int x, int width) {
-  auto* b = new TQuzSuperButton(parent);
-  b->SetHeightSB(Q45);
-  b->setGeometry(x, 485, width, 45);
-  QFont font("Arial Narrow");
-  font.setPixelSize(19);
-  font.setBold(true);
-  b->setFont(font);
-  b->SetFontColor(Qt::yellow);
-  b->SetColorSB(QRed);
-  b->SetColorMouse(QColor(0, 255, 0));
-  b->SetLightFont(true);
-  b->SetLightRect(true);
-  b->SetKontur(true);
-  b->setCursor(Qt::PointingHandCursor);
+  auto* b = MakeSkinnedButton(parent, QRect(x, 485, width, 45), MenuButtonFont(), QString(), true);
   b->hide();
   return b;
 }
