@@ -3,7 +3,10 @@
 // every sprite takes, how evenly the frames of a running game are paced, and
 // how much memory the game holds. Run it on a display (Xvfb):
 //
-//   xvfb-run -a bench_game [--seconds N] [--screenshot-dir DIR]
+//   xvfb-run -a bench_game [--seconds N] [--screenshot-dir DIR] [--silent-server]
+//
+// With --silent-server the news and paths addresses point at a local server
+// that accepts and never answers: the intro must show as soon all the same.
 //
 // The last line printed is
 // "startup_ms=... sprites_ms=... frames=... pace_median_dev_ms=... rss_mb=...".
@@ -33,7 +36,10 @@
 #include "platform/assets/fonts.h"
 #include "platform/core/random.h"
 #include "platform/assets/resources.h"
+#include "club/protocol/appconfig.h"
+#include "club/protocol/cipher.h"
 #include "shell/champions.h"
+#include "support/tiny_http_server.h"
 
 using namespace vellory;
 using Steady = std::chrono::steady_clock;
@@ -97,6 +103,14 @@ int main(int argc, char** argv) {
   int seconds = 10;
   QString screenshots;
   const QStringList args = app.arguments();
+  std::unique_ptr<testing::TinyHttpServer> silent;
+  if (args.contains("--silent-server")) {
+    silent = std::make_unique<testing::TinyHttpServer>(
+        std::map<std::string, testing::Reply>{{"/news", testing::Silent()}, {"/paths", testing::Silent()}});
+    AppConfig& config = MutableConfig();
+    config.NewsAddress = EncodeText(silent->Address("/news"), config.NewsKey);
+    config.PathsFileAddress = EncodeText(silent->Address("/paths"), config.SettingsKey);
+  }
   for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == "--seconds") seconds = std::clamp(args[i + 1].toInt(), 2, 30);
     if (args[i] == "--screenshot-dir") screenshots = args[i + 1];
