@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -103,6 +104,12 @@ struct ReceivedRequest {
   }
 };
 
+// Replies given in turn, one per request whatever its path: for a caller that
+// sends several requests to one address.
+struct InTurn {
+  std::vector<Reply> replies;
+};
+
 // A one-thread HTTP server on 127.0.0.1 and a port of the system's choosing:
 // it answers each request (any method) with the reply its table gives for the
 // path, one connection at a time, and records what it received. A reply that
@@ -110,17 +117,11 @@ struct ReceivedRequest {
 // or when the server is destroyed.
 class TinyHttpServer {
  public:
-  explicit TinyHttpServer(std::map<std::string, Reply> replies) : replies_(std::move(replies)) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      return;
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+  explicit TinyHttpServer(std::map<std::string, Reply> replies) : replies_(std::move(replies)) { Listen(); }
+  // Answers the requests with the replies in turn; a request after the last
+  // one gets a 404.
+  explicit TinyHttpServer(InTurn script) : script_(script.replies.begin(), script.replies.end()), inTurn_(true) {
+    Listen();
   }
   ~TinyHttpServer() {
     stop_ = true;
@@ -148,6 +149,19 @@ class TinyHttpServer {
   using Clock = std::chrono::steady_clock;
   static constexpr auto kLongestConnection = std::chrono::seconds(60);
   static constexpr size_t kLargestRequest = 64 << 20;
+
+  void Listen() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return;
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
 
   void Serve() {
     while (!stop_) {
@@ -188,6 +202,17 @@ class TinyHttpServer {
     return true;
   }
 
+  Reply NextReply(const std::string& path) {
+    if (inTurn_) {
+      if (script_.empty()) return Answer(404, "no such page");
+      Reply next = script_.front();
+      script_.pop_front();
+      return next;
+    }
+    const auto it = replies_.find(path);
+    return it != replies_.end() ? it->second : Answer(404, "no such page");
+  }
+
   bool SendAll(int client, const char* data, size_t size) {
     for (size_t sent = 0; sent < size;) {
       if (!Going()) return false;
@@ -220,8 +245,7 @@ class TinyHttpServer {
 
     const size_t start = request.find(' ') + 1;
     const std::string path = request.substr(start, request.find(' ', start) - start);
-    const auto it = replies_.find(path);
-    const Reply reply = it != replies_.end() ? it->second : Answer(404, "no such page");
+    const Reply reply = NextReply(path);
     if (!Wait(client, reply.delayMs) || !SendAll(client, reply.bytes.data(), reply.bytes.size())) return;
     const std::string chunk(65536, '\x5A');
     for (std::uint64_t left = reply.filler; left > 0;) {
@@ -236,6 +260,8 @@ class TinyHttpServer {
   }
 
   std::map<std::string, Reply> replies_;
+  std::deque<Reply> script_;  // server thread only
+  bool inTurn_ = false;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};

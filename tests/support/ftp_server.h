@@ -1,0 +1,115 @@
+// A real FTP server for upload tests: pyftpdlib on 127.0.0.1 and free ports,
+// serving one folder to one user who may write. Stopped when destroyed.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace vellory::testing {
+
+class PyFtpServer {
+ public:
+  static constexpr const char* kPython = "/usr/bin/python3";
+
+  // True when the Python of the system can run the server.
+  static bool Available() {
+    const std::string check = std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1";
+    return std::system(check.c_str()) == 0;
+  }
+
+  PyFtpServer(std::string folder, std::string user, std::string password)
+      : folder_(std::move(folder)), user_(std::move(user)), password_(std::move(password)) {
+    // A port may be lost to another process between picking and binding.
+    for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) Start();
+  }
+  ~PyFtpServer() { Stop(); }
+  PyFtpServer(const PyFtpServer&) = delete;
+  PyFtpServer& operator=(const PyFtpServer&) = delete;
+
+  bool Running() const { return pid_ > 0; }
+  int port() const { return port_; }
+
+ private:
+  static int PickPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+      port = ntohs(a.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+  }
+  static bool Listening(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool up = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (fd >= 0) ::close(fd);
+    return up;
+  }
+
+  void Start() {
+    port_ = PickPort();
+    const int passive = PickPort();
+    if (port_ <= 0 || passive <= 0) return;
+    std::vector<std::string> args = {kPython, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(port_),
+                                     "-w", "-d", folder_, "-u", user_, "-P", password_, "-r",
+                                     std::to_string(passive) + "-" + std::to_string(passive + 20)};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const bool spawned = ::posix_spawn(&pid, kPython, &quiet, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    if (!spawned) return;
+    pid_ = pid;
+    for (int tick = 0; tick < 200; ++tick) {  // 10 s at the most
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {  // it quit: its port was taken
+        pid_ = -1;
+        return;
+      }
+      if (Listening(port_)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Stop();
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int tick = 0; tick < 100 && ::waitpid(pid_, nullptr, WNOHANG) != pid_; ++tick)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid_, SIGKILL);  // harmless when it is gone already
+    ::waitpid(pid_, nullptr, WNOHANG);
+    pid_ = -1;
+  }
+
+  std::string folder_, user_, password_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+}  // namespace vellory::testing
