@@ -13,49 +13,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/net/ftpupload.h"
+#include "support/ftp_server.h"
 
 using namespace std::chrono_literals;
 using vellory::platform::FtpTarget;
 using vellory::platform::FtpUpload;
 using vellory::platform::HttpLimits;
+using vellory::testing::PyFtpServer;
 
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kUser = "club";
 constexpr const char* kPassword = "s3cret-Pa55";
-
-// A port on 127.0.0.1 that is free right now (the server may still lose it
-// to another process: the fixture then tries again).
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  int port = 0;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-    port = ntohs(addr.sin_port);
-  if (fd >= 0) ::close(fd);
-  return port;
-}
-
-bool Accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  if (fd >= 0) ::close(fd);
-  return ok;
-}
 
 std::string Read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -99,78 +74,25 @@ class CapturedStderr {
 class FtpUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string check = std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(check.c_str()), 0)
-        << kPython << " cannot import pyftpdlib: install the package python3-pyftpdlib (scripts/install-deps.sh)";
+    ASSERT_TRUE(PyFtpServer::Available()) << PyFtpServer::kPython
+                                          << " cannot import pyftpdlib: install the package python3-pyftpdlib "
+                                             "(scripts/install-deps.sh)";
     std::string name = (std::filesystem::temp_directory_path() / "ftp-XXXXXX").string();
     ASSERT_NE(::mkdtemp(name.data()), nullptr);
     root_ = name;
     std::filesystem::create_directory(root_ / "inbox");
-    for (int attempt = 0; attempt < 5 && !Start(); ++attempt) {
-    }
-    ASSERT_GT(pid_, 0) << "the FTP server did not start";
+    server_ = std::make_unique<PyFtpServer>(root_.string(), kUser, kPassword);
+    ASSERT_TRUE(server_->Running()) << "the FTP server did not start";
   }
   void TearDown() override {
-    Stop();
+    server_.reset();
     std::filesystem::remove_all(root_);
   }
 
-  FtpTarget Target() const { return {"127.0.0.1", port_, kUser, kPassword, "inbox"}; }
+  FtpTarget Target() const { return {"127.0.0.1", server_->port(), kUser, kPassword, "inbox"}; }
 
   std::filesystem::path root_;
-  int port_ = 0;
-
- private:
-  // Starts the server on free ports and waits until it accepts connections.
-  bool Start() {
-    port_ = FreePort();
-    const int passive = FreePort();
-    if (port_ <= 0 || passive <= 0) return false;
-    const std::string portText = std::to_string(port_);
-    const std::string range = std::to_string(passive) + "-" + std::to_string(passive + 20);
-    const std::string folder = root_.string();
-    std::vector<std::string> args = {kPython, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", portText, "-w", "-d",
-                                     folder,  "-u", kUser,       "-P", kPassword,   "-r", range};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    pid_ = pid;
-    for (int i = 0; i < 200; ++i) {  // 10 s at the most
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // it quit: the port was taken
-        pid_ = -1;
-        return false;
-      }
-      if (Accepts(port_)) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    Stop();
-    return false;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {  // 5 s at the most, then no more asking
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
-  pid_t pid_ = -1;
+  std::unique_ptr<PyFtpServer> server_;
 };
 
 TEST_F(FtpUploadTest, UploadsTheBytesExactlyOrFailsWithoutATrace) {
