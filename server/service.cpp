@@ -51,8 +51,10 @@ void Fill(const Fields& f, Record& r, std::initializer_list<std::pair<const char
   for (const auto& [name, member] : map) r.*member = Value(f, name);
 }
 
+// The input filter's verdict, and no "..": a nick names a photo file.
 bool GoodNick(const std::string& nick) {
-  return club::CheckInput(nick, club::InputMode::Nick) != club::InputCheck::Rejected;
+  return club::CheckInput(nick, club::InputMode::Nick) != club::InputCheck::Rejected &&
+         nick.find("..") == std::string::npos;
 }
 
 // A text that goes into a blank-separated answer record: no separator or
