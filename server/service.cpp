@@ -137,6 +137,14 @@ int64_t ClubService::Now() const {
       .count();
 }
 
+std::string ClubService::OpenSession(const std::string& nick) {
+  const int64_t now = Now();
+  store_.DropSessionsBefore(now - options_.sessionLifetimeMs);
+  std::string token = NewToken();
+  store_.AddSession(token, nick, now);
+  return token;
+}
+
 std::string ClubService::Member(const std::string& session) {
   if (session.empty() || session.size() > 128) return "";
   return store_.SessionMember(session, Now() - options_.sessionLifetimeMs).value_or("");
@@ -172,8 +180,7 @@ Reply ClubService::Login(const Fields& f) {
   const auto member = store_.FindMember(nick);
   if (!member || !PasswordMatches(member->passwordHash, Value(f, "pw"))) return Text(kNo);
   Reply r = Text(club::UserAnswer(member->user));
-  r.newSession = NewToken();
-  store_.AddSession(r.newSession, nick, Now());
+  r.newSession = OpenSession(nick);
   return r;
 }
 
@@ -195,8 +202,7 @@ Reply ClubService::CreateAccount(const Fields& f) {
   if (store_.FindMember(u.Nick)) return Text(kTaken);
   if (!store_.AddMember({u, HashPassword(pw, options_.fastHash)})) return Text(kTaken);
   Reply r = Text(kOk);
-  r.newSession = NewToken();
-  store_.AddSession(r.newSession, u.Nick, Now());
+  r.newSession = OpenSession(u.Nick);
   return r;
 }
 

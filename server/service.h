@@ -63,6 +63,7 @@ class ClubService {
  private:
   int64_t Now() const;
   std::string Member(const std::string& session);  // "" without a valid session
+  std::string OpenSession(const std::string& nick);  // a new token for the member
 
   Reply Login(const club::Fields& f);
   Reply CreateAccount(const club::Fields& f);

@@ -338,6 +338,19 @@ void SqliteStore::AddSession(const std::string& token, const std::string& nick, 
   s.Run();
 }
 
+void SqliteStore::DropSessionsBefore(int64_t ms) {
+  InTransaction([&] {
+    for (const char* sql : {"DELETE FROM rewards WHERE session IN (SELECT token FROM sessions WHERE created_ms < ?1)",
+                            "DELETE FROM transfers WHERE session IN (SELECT token FROM sessions WHERE created_ms < ?1)",
+                            "DELETE FROM sessions WHERE created_ms < ?1"}) {
+      Statement s(db_, sql);
+      s.Bind(1, ms);
+      s.Run();
+    }
+    return true;
+  });
+}
+
 std::optional<std::string> SqliteStore::SessionMember(const std::string& token, int64_t notBeforeMs) {
   std::lock_guard lock(mutex_);
   Statement s(db_, "SELECT nick FROM sessions WHERE token = ?1 AND created_ms >= ?2");

@@ -40,6 +40,7 @@ class SqliteStore final : public Store {
   bool ClaimReward(const std::string& session, const std::string& nick, int32_t amount) override;
 
   void AddSession(const std::string& token, const std::string& nick, int64_t createdMs) override;
+  void DropSessionsBefore(int64_t ms) override;
   std::optional<std::string> SessionMember(const std::string& token, int64_t notBeforeMs) override;
 
   int64_t AddWorldResult(int table, const club::TQuzRecord& row) override;

@@ -85,6 +85,8 @@ class Store {
 
   // ---- Sessions ----
   virtual void AddSession(const std::string& token, const std::string& nick, int64_t createdMs) = 0;
+  // Forgets sessions created before `ms`, with their rewards and held credits.
+  virtual void DropSessionsBefore(int64_t ms) = 0;
   // The member a session names, unless it is older than `notBeforeMs`.
   virtual std::optional<std::string> SessionMember(const std::string& token, int64_t notBeforeMs) = 0;
 

@@ -257,6 +257,11 @@ TEST_F(ServiceTest, ProfilesAreReadByAnyoneAndSavedOnlyFromTheMembersSession) {
   EXPECT_EQ(read.About, "50   & more");
   club::TInfo14 none;
   EXPECT_FALSE(club::ReadInfoAnswer(List({"nick=Nobody", "labelinforead=0"}), none));
+
+  // A session ends a day after its login, also when a later login prunes it.
+  now_ += 24LL * 3600 * 1000 + 1;
+  EXPECT_FALSE(Login("Bob", "pw1").newSession.empty());
+  EXPECT_NE(save("stale", ann), "ok");
 }
 
 TEST_F(ServiceTest, WorldTopTenKeepsTwoTablesBestFirstAndAnswersPlaces) {
