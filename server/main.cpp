@@ -1,0 +1,131 @@
+// vellory-club: the reference club server over HTTP. It logs only its
+// address and its failures, never a request's body, cookie or password.
+#include <httplib.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include <club/protocol/appconfig.h>
+#include <club/protocol/cipher.h>
+#include <server/options.h>
+#include <server/service.h>
+#include <server/sqlitestore.h>
+
+namespace {
+
+using namespace vellory;
+using namespace vellory::server;
+
+void Send(httplib::Response& res, const Reply& r) {
+  res.status = r.status;
+  if (!r.newSession.empty()) res.set_header("Set-Cookie", SessionCookieValue(r.newSession));
+  res.set_content(r.body, r.contentType.c_str());
+}
+
+std::string SessionOf(const httplib::Request& req) {
+  return req.has_header("Cookie") ? SessionFromCookieHeader(req.get_header_value("Cookie")) : "";
+}
+
+int PrintFtpLogin() {
+  const AppConfig& c = Config();
+  std::cout << "VELLORY_FTP_USER=" << DecodeText(c.FtpUser, c.ClubKey) << "\n"
+            << "VELLORY_FTP_PASSWORD=" << DecodeText(c.FtpPassword, c.ClubKey) << "\n"
+            << "VELLORY_FTP_PORT=" << c.FtpPort << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!options) {
+    std::cerr << "vellory-club: " << error << "\n" << Usage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (!options->configFile.empty()) {
+    std::string problems;
+    if (!LoadConfigFile(options->configFile, MutableConfig(), &problems))
+      std::cerr << "vellory-club: cannot read " << options->configFile << "\n";
+    else if (!problems.empty())
+      std::cerr << "vellory-club: " << options->configFile << ":\n" << problems;
+  }
+  if (options->ftpLoginEnv) return PrintFtpLogin();
+
+  // SIGINT and SIGTERM are taken by one waiting thread; every other thread,
+  // the server's pool included, inherits the blocked mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    std::filesystem::create_directories(options->dataDir);
+    SqliteStore store((std::filesystem::path(options->dataDir) / "club.sqlite").string());
+    ServiceOptions serviceOptions;
+    serviceOptions.fastHash = options->fastHash;
+    serviceOptions.transferTimeoutMs = options->transferTimeoutMs;
+    serviceOptions.ratedGameMinMs = options->ratedGameMinMs;
+    ClubService service(store, options->dataDir, serviceOptions);
+
+    httplib::Server http;
+    http.set_payload_max_length(64 * 1024);
+    http.Post("/club", [&](const httplib::Request& req, httplib::Response& res) {
+      Send(res, service.Club(req.body, SessionOf(req)));
+    });
+    http.Post("/wtt", [&](const httplib::Request& req, httplib::Response& res) {
+      Send(res, service.Tournament(req.body, SessionOf(req)));
+    });
+    http.Post("/stat", [&](const httplib::Request& req, httplib::Response& res) {
+      Send(res, service.Statistics(req.body));
+    });
+    http.Get("/news", [&](const httplib::Request&, httplib::Response& res) { Send(res, service.News()); });
+    http.Get("/paths", [&](const httplib::Request&, httplib::Response& res) { Send(res, service.Paths()); });
+    http.Get(R"(/photo/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
+      Send(res, service.Photo(req.matches[1].str()));
+    });
+    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
+      try {
+        if (e) std::rethrow_exception(e);
+      } catch (const std::exception& ex) {
+        std::cerr << "vellory-club: " << req.path << ": " << ex.what() << std::endl;
+      } catch (...) {
+      }
+      res.status = 500;
+    });
+
+    const int port = options->port == 0 ? http.bind_to_any_port(options->host)
+                                        : (http.bind_to_port(options->host, options->port) ? options->port : -1);
+    if (port <= 0) {
+      std::cerr << "vellory-club: cannot listen on " << options->host << ":" << options->port << "\n";
+      return 1;
+    }
+    std::atomic<bool> signalled{false};
+    std::thread stopper([&] {
+      int signal = 0;
+      sigwait(&stopSignals, &signal);
+      signalled = true;
+      http.stop();
+    });
+    std::cout << "listening on " << options->host << ":" << port << std::endl;
+    const bool served = http.listen_after_bind();
+    // When the server ended by itself, wake the waiting thread (the signal
+    // stays blocked everywhere, so only that thread takes it).
+    if (!signalled) kill(getpid(), SIGTERM);
+    stopper.join();
+    return served ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::cerr << "vellory-club: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,92 @@
+#include <server/options.h>
+
+#include <club/protocol/codec.h>
+
+namespace vellory::server {
+
+std::string Usage() {
+  return
+      "Usage: vellory-club [options]\n"
+      "The reference club server: the club's accounts, game records, currency and\n"
+      "profiles (POST /club), the World Top Ten (POST /wtt), the statistics (POST /stat),\n"
+      "the news and paths files (GET /news, /paths) and the photos (GET /photo/NICK.jpg).\n"
+      "\n"
+      "  --listen HOST:PORT         address to listen on (default 127.0.0.1:8765); port 0\n"
+      "                             picks a free one; the chosen address is printed as\n"
+      "                             \"listening on HOST:PORT\"\n"
+      "  --data DIR                 folder of club.sqlite, photos/, news.txt and paths.txt\n"
+      "                             (default ./club-data); created when missing\n"
+      "  --allow-remote             allow a HOST that is not a loopback address\n"
+      "  --fast-hash                hash passwords with libsodium's smallest limits;\n"
+      "                             for tests only, never for real members\n"
+      "  --transfer-timeout SEC     how long a credit to another member waits for the\n"
+      "                             sender's debit before it is dropped (default 60)\n"
+      "  --rated-game-seconds SEC   the shortest time from a rated game's charge to its\n"
+      "                             end-of-game save (default 30)\n"
+      "  --config FILE              read the settings file (vellory.conf) before anything\n"
+      "  --ftp-login-env            print VELLORY_FTP_USER=, VELLORY_FTP_PASSWORD= and\n"
+      "                             VELLORY_FTP_PORT= lines from the settings and exit\n"
+      "  --help                     show this text and exit\n"
+      "\n"
+      "SIGINT or SIGTERM stops the server cleanly.\n";
+}
+
+bool IsLoopback(const std::string& host) {
+  return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+namespace {
+
+std::optional<int64_t> Seconds(const std::string& text) {
+  const auto v = club::ParseInt(text, false);
+  if (!v) return std::nullopt;
+  return static_cast<int64_t>(*v) * 1000;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+  CommandLine c;
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--allow-remote") {
+      c.allowRemote = true;
+    } else if (a == "--fast-hash") {
+      c.fastHash = true;
+    } else if (a == "--ftp-login-env") {
+      c.ftpLoginEnv = true;
+    } else if (!hasValue && (a == "--listen" || a == "--data" || a == "--config" || a == "--transfer-timeout" ||
+                             a == "--rated-game-seconds")) {
+      return fail(a + " needs a value");
+    } else if (a == "--listen") {
+      const std::string v = args[++i];
+      const std::size_t colon = v.rfind(':');
+      const auto port = colon == std::string::npos ? std::nullopt : club::ParseInt(v.substr(colon + 1), false);
+      if (!port || *port > 65535 || colon == 0) return fail("--listen wants HOST:PORT, got " + v);
+      c.host = v.substr(0, colon);
+      c.port = *port;
+    } else if (a == "--data") {
+      c.dataDir = args[++i];
+    } else if (a == "--config") {
+      c.configFile = args[++i];
+    } else if (a == "--transfer-timeout" || a == "--rated-game-seconds") {
+      const auto ms = Seconds(args[++i]);
+      if (!ms) return fail(a + " wants a whole number of seconds");
+      (a == "--transfer-timeout" ? c.transferTimeoutMs : c.ratedGameMinMs) = *ms;
+    } else {
+      return fail("unknown option " + a);
+    }
+  }
+  if (!c.allowRemote && !IsLoopback(c.host))
+    return fail("refusing to listen on " + c.host + ", which is not a loopback address (see --allow-remote)");
+  return c;
+}
+
+}  // namespace vellory::server

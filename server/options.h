@@ -1,0 +1,34 @@
+// The command line of vellory-club.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellory::server {
+
+struct CommandLine {
+  std::string host = "127.0.0.1";
+  int port = 8765;  // 0: any free port
+  std::string dataDir = "club-data";
+  bool allowRemote = false;
+  bool fastHash = false;
+  int64_t transferTimeoutMs = 60'000;
+  int64_t ratedGameMinMs = 30'000;
+  std::string configFile;
+  bool ftpLoginEnv = false;
+  bool help = false;
+};
+
+// The options' documentation, for --help.
+std::string Usage();
+
+// Reads the arguments (without the program name). On a mistake: nothing, and
+// *error says what.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+
+// 127.0.0.0/8, ::1 and "localhost".
+bool IsLoopback(const std::string& host);
+
+}  // namespace vellory::server

@@ -1,0 +1,32 @@
+#include <server/secrets.h>
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace vellory::server {
+
+bool InitSecrets() { return sodium_init() >= 0; }
+
+std::string HashPassword(const std::string& password, bool fast) {
+  char out[crypto_pwhash_STRBYTES];
+  const unsigned long long ops = fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  const size_t mem = fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  if (crypto_pwhash_str(out, password.data(), password.size(), ops, mem) != 0)
+    throw std::runtime_error("password hashing ran out of memory");
+  return out;
+}
+
+bool PasswordMatches(const std::string& hash, const std::string& password) {
+  return !hash.empty() && crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::string NewToken() {
+  unsigned char bytes[32];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
+}  // namespace vellory::server

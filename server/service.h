@@ -1,0 +1,85 @@
+// The club server's answers, apart from HTTP: each entry takes a request body
+// (and the session the request's cookie names) and gives the answer text in
+// code page 1251. The HTTP layer (server/main.cpp) and the tests call these.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <club/protocol/codec.h>
+#include <server/store.h>
+
+namespace vellory::server {
+
+struct ServiceOptions {
+  // Minimal password hashing work, for tests.
+  bool fastHash = false;
+  // How long a credit to another member waits for the sender's debit.
+  int64_t transferTimeoutMs = 60'000;
+  // The shortest time between a rated game's charge and its end-of-game save.
+  int64_t ratedGameMinMs = 30'000;
+  // How long a login stays valid.
+  int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
+  // Wall-clock milliseconds; the system clock when empty.
+  std::function<int64_t()> clock;
+};
+
+struct Reply {
+  Reply() = default;
+  Reply(int s, std::string b, std::string type = "text/html; charset=windows-1251")
+      : status(s), body(std::move(b)), contentType(std::move(type)) {}
+
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/html; charset=windows-1251";
+  // A new session to hand out as a cookie, when not empty.
+  std::string newSession;
+};
+
+// The cookie that carries a session.
+inline constexpr std::string_view kSessionCookie = "vellory_session";
+// The session token in a Cookie header, or "".
+std::string SessionFromCookieHeader(std::string_view header);
+// The Set-Cookie value for a token.
+std::string SessionCookieValue(const std::string& token);
+
+class ClubService {
+ public:
+  // `dataDir` holds photos/, news.txt and paths.txt; missing ones are made.
+  ClubService(Store& store, std::filesystem::path dataDir, ServiceOptions options);
+
+  Reply Club(std::string_view body, const std::string& session);        // POST /club
+  Reply Tournament(std::string_view body, const std::string& session);  // POST /wtt
+  Reply Statistics(std::string_view body);                              // POST /stat
+  Reply News();                                                          // GET /news
+  Reply Paths();                                                         // GET /paths
+  Reply Photo(std::string_view fileName);                                // GET /photo/<fileName>
+
+  const std::filesystem::path& PhotoFolder() const { return photos_; }
+
+ private:
+  int64_t Now() const;
+  std::string Member(const std::string& session);  // "" without a valid session
+  std::string OpenSession(const std::string& nick);  // a new token for the member
+
+  Reply Login(const club::Fields& f);
+  Reply CreateAccount(const club::Fields& f);
+  Reply ReadGame(const club::Fields& f, const std::string& tag);
+  Reply SaveGame(const club::Fields& f, const std::string& tag);
+  Reply TopTen(const std::string& tag);
+  Reply Place(const club::Fields& f, const std::string& tag);
+  Reply ReadQuzs(const club::Fields& f);
+  Reply AddQuzs(const club::Fields& f, const std::string& session);
+  Reply ReadInfo(const club::Fields& f);
+  Reply SaveInfo(const club::Fields& f, const std::string& session);
+  Reply TextFile(const std::filesystem::path& file) const;
+
+  Store& store_;
+  std::filesystem::path dir_, photos_;
+  ServiceOptions options_;
+};
+
+}  // namespace vellory::server

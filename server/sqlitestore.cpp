@@ -1,0 +1,444 @@
+#include <server/sqlitestore.h>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace vellory::server {
+
+namespace {
+
+const char* const kSchema = R"sql(
+PRAGMA journal_mode = WAL;
+PRAGMA foreign_keys = ON;
+CREATE TABLE IF NOT EXISTS members (
+  nick TEXT PRIMARY KEY, hash TEXT NOT NULL, city TEXT, country1 TEXT, country2 TEXT, sex TEXT,
+  email TEXT, dater TEXT, r01 TEXT, r02 TEXT, r03 TEXT,
+  balance INTEGER NOT NULL DEFAULT 0, r05 INTEGER NOT NULL DEFAULT 0, r06 INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS profiles (
+  nick TEXT PRIMARY KEY REFERENCES members(nick), name1 TEXT, name2 TEXT, about TEXT, telephone TEXT,
+  emailo TEXT, skype TEXT, website TEXT, ok TEXT, vk TEXT, telegram TEXT, facebook TEXT, twitter TEXT,
+  instagramm TEXT, youtube TEXT);
+CREATE TABLE IF NOT EXISTS games (
+  nick TEXT NOT NULL REFERENCES members(nick), tag TEXT NOT NULL, kon INTEGER NOT NULL, best INTEGER NOT NULL,
+  rating REAL NOT NULL, r1 INTEGER NOT NULL, r2 TEXT NOT NULL, charged_ms INTEGER, PRIMARY KEY (nick, tag));
+CREATE INDEX IF NOT EXISTS games_by_rating ON games(tag, rating);
+CREATE TABLE IF NOT EXISTS transfers (
+  session TEXT PRIMARY KEY, sender TEXT NOT NULL, recipient TEXT NOT NULL, amount INTEGER NOT NULL,
+  created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS rewards (
+  id INTEGER PRIMARY KEY, session TEXT NOT NULL, amount INTEGER NOT NULL, claimed INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, nick TEXT NOT NULL, created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS world (
+  rid INTEGER PRIMARY KEY AUTOINCREMENT, tbl INTEGER NOT NULL, score INTEGER NOT NULL, nick TEXT, country TEXT,
+  city TEXT, r07 TEXT, r08 TEXT, r09 TEXT, r10 TEXT);
+CREATE INDEX IF NOT EXISTS world_by_score ON world(tbl, score DESC, rid);
+CREATE TABLE IF NOT EXISTS stats (
+  gid INTEGER PRIMARY KEY, stat1 INTEGER DEFAULT 0, stat2 INTEGER DEFAULT 0, stat3 INTEGER DEFAULT 0,
+  stat4 TEXT DEFAULT '', x1 INTEGER DEFAULT 0, x2 INTEGER DEFAULT 0, x3 INTEGER DEFAULT 0, x4 INTEGER DEFAULT 0,
+  x5 INTEGER DEFAULT 0, x6 INTEGER DEFAULT 0, x7 INTEGER DEFAULT 0, x8 INTEGER DEFAULT 0, x9 INTEGER DEFAULT 0,
+  x10 INTEGER DEFAULT 0, x11 INTEGER DEFAULT 0, x12 INTEGER DEFAULT 0, staty INTEGER DEFAULT 0,
+  statz TEXT DEFAULT '');
+)sql";
+
+const char* const kMemberColumns =
+    "m.nick, m.hash, m.city, m.country1, m.country2, m.sex, m.email, m.dater, m.r01, m.r02, m.r03, m.balance, "
+    "m.r05, m.r06";
+
+}  // namespace
+
+// A prepared statement with positional binding from 1 and columns from 0.
+class SqliteStore::Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int i, int64_t v) {
+    sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  Statement& Bind(int i, int v) { return Bind(i, static_cast<int64_t>(v)); }
+  Statement& Bind(int i, double v) {
+    sqlite3_bind_double(stmt_, i, v);
+    return *this;
+  }
+  Statement& Bind(int i, const std::string& v) {
+    sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& BindNull(int i) {
+    sqlite3_bind_null(stmt_, i);
+    return *this;
+  }
+  // True while a row is there.
+  bool Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw std::runtime_error(std::string("sqlite step: ") + sqlite3_errmsg(db_));
+  }
+  // Runs a statement that returns no row; false on a constraint violation.
+  bool Run() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT) return false;
+    throw std::runtime_error(std::string("sqlite run: ") + sqlite3_errmsg(db_));
+  }
+  int64_t Int(int c) { return sqlite3_column_int64(stmt_, c); }
+  double Real(int c) { return sqlite3_column_double(stmt_, c); }
+  bool IsNull(int c) { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
+  std::string Text(int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c))) : std::string();
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Text columns from `first` on into text members of a record.
+template <typename Record>
+void ReadTexts(SqliteStore::Statement& s, int first, Record& r, std::initializer_list<std::string Record::*> members) {
+  for (auto member : members) r.*member = s.Text(first++);
+}
+
+Member SqliteStore::MemberFrom(Statement& s) {
+  using U = club::TQuzUser;
+  Member m;
+  U& u = m.user;
+  ReadTexts(s, 0, u, {&U::Nick, &U::Pw, &U::City, &U::Country1, &U::Country2, &U::Sex, &U::EMail, &U::DateR, &U::R01,
+                      &U::R02, &U::R03});
+  m.passwordHash = std::exchange(u.Pw, "");
+  u.R04 = static_cast<int32_t>(s.Int(11));
+  u.R05 = static_cast<int32_t>(s.Int(12));
+  u.R06 = static_cast<int32_t>(s.Int(13));
+  return m;
+}
+
+SqliteStore::SqliteStore(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    throw std::runtime_error("cannot open " + path + ": " + why);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  Exec(kSchema);
+}
+
+SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+
+void SqliteStore::Exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string why = error ? error : "unknown";
+    sqlite3_free(error);
+    throw std::runtime_error("sqlite: " + why);
+  }
+}
+
+template <typename F>
+bool SqliteStore::InTransaction(F&& body) {
+  std::lock_guard lock(mutex_);
+  Exec("BEGIN IMMEDIATE");
+  bool done = false;
+  try {
+    done = body();
+  } catch (...) {
+    Exec("ROLLBACK");
+    throw;
+  }
+  Exec(done ? "COMMIT" : "ROLLBACK");
+  return done;
+}
+
+// ---- Members ----
+
+bool SqliteStore::AddMember(const Member& m) {
+  std::lock_guard lock(mutex_);
+  const club::TQuzUser& u = m.user;
+  Statement s(db_,
+              "INSERT INTO members (nick, hash, city, country1, country2, sex, email, dater, r01, r02, r03, balance, "
+              "r05, r06) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+  s.Bind(1, u.Nick).Bind(2, m.passwordHash).Bind(3, u.City).Bind(4, u.Country1).Bind(5, u.Country2).Bind(6, u.Sex);
+  s.Bind(7, u.EMail).Bind(8, u.DateR).Bind(9, u.R01).Bind(10, u.R02).Bind(11, u.R03).Bind(12, u.R04);
+  s.Bind(13, u.R05).Bind(14, u.R06);
+  return s.Run();
+}
+
+std::optional<Member> SqliteStore::FindMember(const std::string& nick) {
+  std::lock_guard lock(mutex_);
+  const std::string sql = std::string("SELECT ") + kMemberColumns +
+                          ", p.name1, p.name2, p.about, p.telephone, p.emailo, p.skype, p.website, p.ok, p.vk, "
+                          "p.telegram, p.facebook, p.twitter, p.instagramm, p.youtube "
+                          "FROM members m LEFT JOIN profiles p ON p.nick = m.nick WHERE m.nick = ?1";
+  Statement s(db_, sql.c_str());
+  s.Bind(1, nick);
+  if (!s.Step()) return std::nullopt;
+  Member m = MemberFrom(s);
+  club::TInfo14& i = m.user.Info;
+  int c = 14;
+  for (std::string* f : {&i.Name1, &i.Name2, &i.About, &i.Telephone, &i.EMailO, &i.Skype, &i.WebSite, &i.OK, &i.VK,
+                         &i.Telegram, &i.FaceBook, &i.Twitter, &i.Instagramm, &i.YouTube})
+    *f = s.Text(c++);
+  return m;
+}
+
+int64_t SqliteStore::MemberCount() {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT COUNT(*) FROM members");
+  return s.Step() ? s.Int(0) : 0;
+}
+
+void SqliteStore::SetProfile(const std::string& nick, const club::TInfo14& i) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "INSERT OR REPLACE INTO profiles (nick, name1, name2, about, telephone, emailo, skype, website, ok, vk, "
+              "telegram, facebook, twitter, instagramm, youtube) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+  s.Bind(1, nick);
+  int c = 2;
+  for (const std::string* f : {&i.Name1, &i.Name2, &i.About, &i.Telephone, &i.EMailO, &i.Skype, &i.WebSite, &i.OK,
+                               &i.VK, &i.Telegram, &i.FaceBook, &i.Twitter, &i.Instagramm, &i.YouTube})
+    s.Bind(c++, *f);
+  s.Run();
+}
+
+// ---- Game records ----
+
+std::optional<GameRecord> SqliteStore::FindGame(const std::string& nick, const std::string& tag) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT kon, best, rating, r1, r2 FROM games WHERE nick = ?1 AND tag = ?2");
+  s.Bind(1, nick).Bind(2, tag);
+  if (!s.Step()) return std::nullopt;
+  return GameRecord{static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)), s.Real(2),
+                    static_cast<int32_t>(s.Int(3)), s.Text(4)};
+}
+
+void SqliteStore::SaveGame(const std::string& nick, const std::string& tag, const GameRecord& g,
+                           std::optional<int64_t> chargedMs) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "INSERT OR REPLACE INTO games (nick, tag, kon, best, rating, r1, r2, charged_ms) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  s.Bind(1, nick).Bind(2, tag).Bind(3, g.Kon).Bind(4, g.Best).Bind(5, g.Rating).Bind(6, g.R1).Bind(7, g.R2);
+  if (chargedMs)
+    s.Bind(8, *chargedMs);
+  else
+    s.BindNull(8);
+  s.Run();
+}
+
+std::optional<int64_t> SqliteStore::ChargeTime(const std::string& nick, const std::string& tag) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT charged_ms FROM games WHERE nick = ?1 AND tag = ?2");
+  s.Bind(1, nick).Bind(2, tag);
+  if (!s.Step() || s.IsNull(0)) return std::nullopt;
+  return s.Int(0);
+}
+
+std::vector<RankedMember> SqliteStore::TopByRating(const std::string& tag, int limit) {
+  std::lock_guard lock(mutex_);
+  const std::string sql = std::string("SELECT ") + kMemberColumns +
+                          ", g.rating FROM games g JOIN members m ON m.nick = g.nick "
+                          "WHERE g.tag = ?1 AND g.kon > 0 ORDER BY g.rating DESC, m.nick LIMIT ?2";
+  Statement s(db_, sql.c_str());
+  s.Bind(1, tag).Bind(2, limit);
+  std::vector<RankedMember> rows;
+  while (s.Step()) rows.push_back({MemberFrom(s).user, s.Real(14)});
+  return rows;
+}
+
+int64_t SqliteStore::CountRatedAbove(const std::string& tag, double rating) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT COUNT(*) FROM games WHERE tag = ?1 AND kon > 0 AND rating > ?2");
+  s.Bind(1, tag).Bind(2, rating);
+  return s.Step() ? s.Int(0) : 0;
+}
+
+// ---- Currency ----
+
+void SqliteStore::HoldTransfer(const PendingTransfer& t) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "INSERT OR REPLACE INTO transfers (session, sender, recipient, amount, created_ms) "
+              "VALUES (?1, ?2, ?3, ?4, ?5)");
+  s.Bind(1, t.session).Bind(2, t.from).Bind(3, t.to).Bind(4, t.amount).Bind(5, t.createdMs);
+  s.Run();
+}
+
+std::optional<PendingTransfer> SqliteStore::HeldTransfer(const std::string& session) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT sender, recipient, amount, created_ms FROM transfers WHERE session = ?1");
+  s.Bind(1, session);
+  if (!s.Step()) return std::nullopt;
+  return PendingTransfer{session, s.Text(0), s.Text(1), static_cast<int32_t>(s.Int(2)), s.Int(3)};
+}
+
+void SqliteStore::DropTransfersBefore(int64_t ms) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "DELETE FROM transfers WHERE created_ms < ?1");
+  s.Bind(1, ms);
+  s.Run();
+}
+
+bool SqliteStore::CompleteTransfer(const PendingTransfer& t) {
+  return InTransaction([&] {
+    Statement take(db_,
+                   "DELETE FROM transfers WHERE session = ?1 AND sender = ?2 AND recipient = ?3 AND amount = ?4");
+    take.Bind(1, t.session).Bind(2, t.from).Bind(3, t.to).Bind(4, t.amount);
+    take.Run();
+    if (sqlite3_changes(db_) != 1) return false;
+    Statement debit(db_, "UPDATE members SET balance = balance - ?2 WHERE nick = ?1 AND balance >= ?2");
+    debit.Bind(1, t.from).Bind(2, t.amount);
+    debit.Run();
+    if (sqlite3_changes(db_) != 1) return false;
+    Statement credit(db_, "UPDATE members SET balance = balance + ?2 WHERE nick = ?1");
+    credit.Bind(1, t.to).Bind(2, t.amount);
+    credit.Run();
+    return sqlite3_changes(db_) == 1;
+  });
+}
+
+void SqliteStore::GrantReward(const std::string& session, int32_t amount) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "INSERT INTO rewards (session, amount) VALUES (?1, ?2)");
+  s.Bind(1, session).Bind(2, amount);
+  s.Run();
+}
+
+bool SqliteStore::ClaimReward(const std::string& session, const std::string& nick, int32_t amount) {
+  return InTransaction([&] {
+    Statement claim(db_,
+                    "UPDATE rewards SET claimed = 1 WHERE id = (SELECT id FROM rewards WHERE session = ?1 AND "
+                    "amount = ?2 AND claimed = 0 ORDER BY id LIMIT 1)");
+    claim.Bind(1, session).Bind(2, amount);
+    claim.Run();
+    if (sqlite3_changes(db_) != 1) return false;
+    Statement credit(db_, "UPDATE members SET balance = balance + ?2 WHERE nick = ?1");
+    credit.Bind(1, nick).Bind(2, amount);
+    credit.Run();
+    return sqlite3_changes(db_) == 1;
+  });
+}
+
+// ---- Sessions ----
+
+void SqliteStore::AddSession(const std::string& token, const std::string& nick, int64_t createdMs) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "INSERT OR REPLACE INTO sessions (token, nick, created_ms) VALUES (?1, ?2, ?3)");
+  s.Bind(1, token).Bind(2, nick).Bind(3, createdMs);
+  s.Run();
+}
+
+void SqliteStore::DropSessionsBefore(int64_t ms) {
+  InTransaction([&] {
+    for (const char* sql : {"DELETE FROM rewards WHERE session IN (SELECT token FROM sessions WHERE created_ms < ?1)",
+                            "DELETE FROM transfers WHERE session IN (SELECT token FROM sessions WHERE created_ms < ?1)",
+                            "DELETE FROM sessions WHERE created_ms < ?1"}) {
+      Statement s(db_, sql);
+      s.Bind(1, ms);
+      s.Run();
+    }
+    return true;
+  });
+}
+
+std::optional<std::string> SqliteStore::SessionMember(const std::string& token, int64_t notBeforeMs) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT nick FROM sessions WHERE token = ?1 AND created_ms >= ?2");
+  s.Bind(1, token).Bind(2, notBeforeMs);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
+}
+
+// ---- World Top Ten ----
+
+int64_t SqliteStore::AddWorldResult(int table, const club::TQuzRecord& r) {
+  std::lock_guard lock(mutex_);
+  Statement add(db_,
+                "INSERT INTO world (tbl, score, nick, country, city, r07, r08, r09, r10) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  add.Bind(1, table).Bind(2, r.Score).Bind(3, r.Nick).Bind(4, r.Country).Bind(5, r.City).Bind(6, r.R07);
+  add.Bind(7, r.R08).Bind(8, r.R09).Bind(9, r.R10);
+  add.Run();
+  const int64_t rid = sqlite3_last_insert_rowid(db_);
+  // Earlier results stand before equal later ones.
+  Statement place(db_, "SELECT COUNT(*) FROM world WHERE tbl = ?1 AND (score > ?2 OR (score = ?2 AND rid < ?3))");
+  place.Bind(1, table).Bind(2, r.Score).Bind(3, rid);
+  return place.Step() ? place.Int(0) + 1 : 0;
+}
+
+std::vector<club::TQuzRecord> SqliteStore::WorldTop(int table, int limit) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "SELECT rid, score, nick, country, city, r07, r08, r09, r10 FROM world WHERE tbl = ?1 "
+              "ORDER BY score DESC, rid LIMIT ?2");
+  s.Bind(1, table).Bind(2, limit);
+  std::vector<club::TQuzRecord> rows;
+  while (s.Step()) {
+    using R = club::TQuzRecord;
+    R r;
+    r.RID = static_cast<int32_t>(s.Int(0));
+    r.GID = table;
+    r.Score = static_cast<int32_t>(s.Int(1));
+    ReadTexts(s, 2, r, {&R::Nick, &R::Country, &R::City, &R::R07, &R::R08, &R::R09, &R::R10});
+    r.Place = static_cast<int32_t>(rows.size() + 1);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+int64_t SqliteStore::WorldCount(int table) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT COUNT(*) FROM world WHERE tbl = ?1");
+  s.Bind(1, table);
+  return s.Step() ? s.Int(0) : 0;
+}
+
+// ---- Statistics ----
+
+club::TQuzStat SqliteStore::Statistics(int gid) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "SELECT stat1, stat2, stat3, stat4, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11, x12, staty, statz "
+              "FROM stats WHERE gid = ?1");
+  s.Bind(1, gid);
+  club::TQuzStat stat;
+  stat.GID = gid;
+  if (!s.Step()) return stat;
+  stat.Stat1 = static_cast<int32_t>(s.Int(0));
+  stat.Stat2 = static_cast<int32_t>(s.Int(1));
+  stat.Stat3 = static_cast<int32_t>(s.Int(2));
+  stat.Stat4 = s.Text(3);
+  for (int i = 0; i < 12; ++i) stat.StatX[static_cast<std::size_t>(i)] = static_cast<int32_t>(s.Int(4 + i));
+  stat.StatY = static_cast<int32_t>(s.Int(16));
+  stat.StatZ = s.Text(17);
+  return stat;
+}
+
+void SqliteStore::AddStatistics(int gid, const club::TQuzStat& d) {
+  InTransaction([&] {
+    Statement row(db_, "INSERT OR IGNORE INTO stats (gid) VALUES (?1)");
+    row.Bind(1, gid);
+    row.Run();
+    Statement add(db_,
+                  "UPDATE stats SET stat1 = stat1 + ?2, stat2 = stat2 + ?3, stat3 = stat3 + ?4, "
+                  "stat4 = CASE WHEN ?5 = '' THEN stat4 ELSE ?5 END, x1 = x1 + ?6, x2 = x2 + ?7, x3 = x3 + ?8, "
+                  "x4 = x4 + ?9, x5 = x5 + ?10, x6 = x6 + ?11, x7 = x7 + ?12, x8 = x8 + ?13, x9 = x9 + ?14, "
+                  "x10 = x10 + ?15, x11 = x11 + ?16, x12 = x12 + ?17 WHERE gid = ?1");
+    add.Bind(1, gid).Bind(2, d.Stat1).Bind(3, d.Stat2).Bind(4, d.Stat3).Bind(5, d.Stat4);
+    for (int i = 0; i < 12; ++i) add.Bind(6 + i, d.StatX[static_cast<std::size_t>(i)]);
+    add.Run();
+    return true;
+  });
+}
+
+}  // namespace vellory::server

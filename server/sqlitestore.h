@@ -1,0 +1,69 @@
+// The embedded store: one SQLite file, prepared statements only.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <server/store.h>
+
+struct sqlite3;
+
+namespace vellory::server {
+
+class SqliteStore final : public Store {
+ public:
+  // Opens (creating when missing) the database file; throws std::runtime_error
+  // when it cannot.
+  explicit SqliteStore(const std::string& path);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  bool AddMember(const Member& member) override;
+  std::optional<Member> FindMember(const std::string& nick) override;
+  int64_t MemberCount() override;
+  void SetProfile(const std::string& nick, const club::TInfo14& info) override;
+
+  std::optional<GameRecord> FindGame(const std::string& nick, const std::string& tag) override;
+  void SaveGame(const std::string& nick, const std::string& tag, const GameRecord& record,
+                std::optional<int64_t> chargedMs) override;
+  std::optional<int64_t> ChargeTime(const std::string& nick, const std::string& tag) override;
+  std::vector<RankedMember> TopByRating(const std::string& tag, int limit) override;
+  int64_t CountRatedAbove(const std::string& tag, double rating) override;
+
+  void HoldTransfer(const PendingTransfer& transfer) override;
+  std::optional<PendingTransfer> HeldTransfer(const std::string& session) override;
+  void DropTransfersBefore(int64_t ms) override;
+  bool CompleteTransfer(const PendingTransfer& transfer) override;
+  void GrantReward(const std::string& session, int32_t amount) override;
+  bool ClaimReward(const std::string& session, const std::string& nick, int32_t amount) override;
+
+  void AddSession(const std::string& token, const std::string& nick, int64_t createdMs) override;
+  void DropSessionsBefore(int64_t ms) override;
+  std::optional<std::string> SessionMember(const std::string& token, int64_t notBeforeMs) override;
+
+  int64_t AddWorldResult(int table, const club::TQuzRecord& row) override;
+  std::vector<club::TQuzRecord> WorldTop(int table, int limit) override;
+  int64_t WorldCount(int table) override;
+
+  club::TQuzStat Statistics(int gid) override;
+  void AddStatistics(int gid, const club::TQuzStat& delta) override;
+
+ // A prepared statement (defined in the .cpp file only).
+  class Statement;
+
+ private:
+  static Member MemberFrom(Statement& s);  // the columns of a member row, from 0
+  void Exec(const char* sql);
+  // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; a throw or a false result
+  // rolls back.
+  template <typename F>
+  bool InTransaction(F&& body);
+
+  sqlite3* db_ = nullptr;
+  // One connection shared by the server's threads: calls take turns.
+  std::recursive_mutex mutex_;
+};
+
+}  // namespace vellory::server

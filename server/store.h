@@ -1,0 +1,107 @@
+// What the club server keeps, behind one interface: SQLite is the embedded
+// engine; a larger club puts the same data in a shared database, so sessions,
+// pending transfers and rated-game charges live here too and any instance
+// can answer any request. Texts are code page 1251 bytes; times are
+// milliseconds of the wall clock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <club/protocol/records.h>
+
+namespace vellory::server {
+
+// A member: the account record (Pw left empty, R04 the balance) and the
+// password's hash.
+struct Member {
+  club::TQuzUser user;
+  std::string passwordHash;
+};
+
+// A member's record for one game tag.
+struct GameRecord {
+  int32_t Kon = 0;
+  int32_t Best = 0;
+  double Rating = 0;
+  int32_t R1 = 0;
+  // Numeric on purpose: see the note where a new record is made.
+  std::string R2 = "0";
+};
+
+// One row of a game's ranking.
+struct RankedMember {
+  club::TQuzUser user;
+  double rating = 0;
+};
+
+// A credit to another member, held until the same session debits itself.
+struct PendingTransfer {
+  std::string session;
+  std::string from, to;
+  int32_t amount = 0;
+  int64_t createdMs = 0;
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // ---- Members ----
+  // False when the nick is taken.
+  virtual bool AddMember(const Member& member) = 0;
+  virtual std::optional<Member> FindMember(const std::string& nick) = 0;
+  virtual int64_t MemberCount() = 0;
+  virtual void SetProfile(const std::string& nick, const club::TInfo14& info) = 0;
+
+  // ---- Game records, one per member and game tag ----
+  virtual std::optional<GameRecord> FindGame(const std::string& nick, const std::string& tag) = 0;
+  // Writes the record and, together with it, the rated-game charge: the time
+  // of a new charge, or nothing to clear it.
+  virtual void SaveGame(const std::string& nick, const std::string& tag, const GameRecord& record,
+                        std::optional<int64_t> chargedMs) = 0;
+  // When the member's rated game in that tag was charged, if one is open.
+  virtual std::optional<int64_t> ChargeTime(const std::string& nick, const std::string& tag) = 0;
+  // Best rating first, at most `limit`.
+  virtual std::vector<RankedMember> TopByRating(const std::string& tag, int limit) = 0;
+  virtual int64_t CountRatedAbove(const std::string& tag, double rating) = 0;
+
+  // ---- Currency ----
+  // Replaces any credit the same session still holds.
+  virtual void HoldTransfer(const PendingTransfer& transfer) = 0;
+  virtual std::optional<PendingTransfer> HeldTransfer(const std::string& session) = 0;
+  virtual void DropTransfersBefore(int64_t ms) = 0;
+  // In one transaction: the session's held credit is removed, the sender
+  // debited and the recipient credited. False (nothing changed) when the
+  // credit is gone or the sender's balance is short.
+  virtual bool CompleteTransfer(const PendingTransfer& transfer) = 0;
+  // A tournament reward the session earned by a submission.
+  virtual void GrantReward(const std::string& session, int32_t amount) = 0;
+  // In one transaction: one unclaimed reward of that amount in the session
+  // is marked claimed and credited to the member. False when there is none.
+  virtual bool ClaimReward(const std::string& session, const std::string& nick, int32_t amount) = 0;
+
+  // ---- Sessions ----
+  virtual void AddSession(const std::string& token, const std::string& nick, int64_t createdMs) = 0;
+  // Forgets sessions created before `ms`, with their rewards and held credits.
+  virtual void DropSessionsBefore(int64_t ms) = 0;
+  // The member a session names, unless it is older than `notBeforeMs`.
+  virtual std::optional<std::string> SessionMember(const std::string& token, int64_t notBeforeMs) = 0;
+
+  // ---- World Top Ten ----
+  // Stores a result (RID and Place are the store's); returns its place.
+  virtual int64_t AddWorldResult(int table, const club::TQuzRecord& row) = 0;
+  // Best score first (earlier results before equal later ones), at most `limit`.
+  virtual std::vector<club::TQuzRecord> WorldTop(int table, int limit) = 0;
+  virtual int64_t WorldCount(int table) = 0;
+
+  // ---- Statistics, per game identifier ----
+  virtual club::TQuzStat Statistics(int gid) = 0;
+  // Adds the counters of `delta` (Stat1..Stat3, StatX) and, when non-empty,
+  // replaces Stat4.
+  virtual void AddStatistics(int gid, const club::TQuzStat& delta) = 0;
+};
+
+}  // namespace vellory::server

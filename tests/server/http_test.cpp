@@ -1,0 +1,173 @@
+// The vellory-club executable on a free loopback port, spoken to over HTTP
+// as the program speaks to it.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "club/protocol/codec.h"
+#include "club/protocol/records.h"
+#include <server/secrets.h>
+
+extern char** environ;
+
+namespace vellory::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts the server with a fresh data folder and reads its port; stops it at
+// the end. Every wait is bounded.
+class ClubServerProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InitSecrets());
+    dir_ = fs::temp_directory_path() / ("club-http-" + NewToken().substr(0, 12));
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string data = dir_.string();
+    const char* argv[] = {VELLORY_CLUB_EXECUTABLE, "--listen", "127.0.0.1:0", "--data", data.c_str(), "--fast-hash",
+                          nullptr};
+    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    ASSERT_EQ(rc, 0);
+
+    // "listening on 127.0.0.1:PORT", within ten seconds.
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out[0], POLLIN, 0};
+      if (poll(&p, 1, 200) <= 0) continue;
+      char buffer[128];
+      const ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    const std::string prefix = "listening on 127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    port_ = std::stoi(line.substr(prefix.size()));
+    ASSERT_GT(port_, 0);
+  }
+
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      bool ended = false;
+      for (int i = 0; i < 100 && !ended; ++i) {
+        ended = waitpid(pid_, &status, WNOHANG) == pid_;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+      }
+      EXPECT_TRUE(ended) << "the server did not stop on SIGTERM";
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  httplib::Client Client() {
+    httplib::Client c("127.0.0.1", port_);
+    c.set_connection_timeout(5);
+    c.set_read_timeout(10);
+    return c;
+  }
+  httplib::Result Post(const std::string& path, const std::string& body, const std::string& cookie = "") {
+    httplib::Headers headers;
+    if (!cookie.empty()) headers.emplace("Cookie", cookie);
+    return Client().Post(path.c_str(), headers, body, std::string(club::kFormContentType).c_str());
+  }
+
+  fs::path dir_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(ClubServerProcess, AnswersTheClubOverHttpWithSessionsByCookie) {
+  // A Cyrillic nick: code page 1251 bytes in the text body, UTF-8 in the field lists.
+  const std::string anna = club::Utf8ToCp1251("Анна");
+  const std::string create = club::EncodeTextBody({{"nick", anna},       {"pw", "secret"},   {"city", "Oslo"},
+                                                   {"country1", "Norway"}, {"country2", "1-035"}, {"sex", "W"},
+                                                   {"email", "a@x.no"},   {"dater", "1.2.2020"}, {"R01", "xxx"},
+                                                   {"R02", "xxx"},        {"R03", "xxx"},     {"R04", "0"},
+                                                   {"R05", "0"},          {"R06", "0"}});
+  const auto created = Post("/club", create);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->body, "ok");
+  EXPECT_EQ(created->get_header_value("Content-Type"), "text/html; charset=windows-1251");
+
+  const auto login = Post("/club", club::EncodeFieldList({"nick=" + anna, "pw=secret", "label0=0"}));
+  ASSERT_TRUE(login);
+  club::TQuzUser user = club::UserBeforeLogin(anna, "secret");
+  ASSERT_TRUE(club::ReadUserAnswer(login->body, user)) << login->body;
+  EXPECT_EQ(user.City, "Oslo");
+  const std::string setCookie = login->get_header_value("Set-Cookie");
+  EXPECT_NE(setCookie.find("HttpOnly"), std::string::npos) << setCookie;
+  EXPECT_NE(setCookie.find("Path=/"), std::string::npos) << setCookie;
+  const std::string cookie = setCookie.substr(0, setCookie.find(';'));
+
+  const std::string profileCp = club::EncodeTextBody({{"nick", anna}, {"labelinfosave", "0"}, {"namei", anna}});
+  EXPECT_NE(Post("/club", profileCp)->body, "ok");  // no session, no save
+  EXPECT_EQ(Post("/club", profileCp, cookie)->body, "ok");
+  club::TInfo14 info;
+  const auto read = Post("/club", club::EncodeFieldList({"nick=" + anna, "labelinforead=0"}));
+  ASSERT_TRUE(read && club::ReadInfoAnswer(read->body, info));
+  EXPECT_EQ(info.Name1, anna);
+
+  const auto stat = Post("/stat", "gid=1&stat1=1&stat2=1");
+  ASSERT_TRUE(stat);
+  EXPECT_TRUE(club::StatisticsOk(stat->body));
+  const auto world = Post("/wtt", "gid=1&nick=Ann&city=Oslo&country=1-035&score=2450&R7=W&R8=2.2&R9=%23&R10=%23*");
+  ASSERT_TRUE(world);
+  EXPECT_EQ(club::LastDollarNumber(world->body), 1u);
+}
+
+TEST_F(ClubServerProcess, ServesNewsPathsAndPhotosButNothingOutsideThePhotoFolder) {
+  std::ofstream(dir_ / "photos" / "Ann.jpg", std::ios::binary) << "\xFF\xD8 photo";
+  std::ofstream(dir_ / "secret.jpg", std::ios::binary) << "secret";
+  auto client = Client();
+
+  const auto news = client.Get("/news");
+  ASSERT_TRUE(news);
+  EXPECT_EQ(news->status, 200);
+  EXPECT_NE(news->body.find("NewsVellory2.1"), std::string::npos);
+  const auto paths = client.Get("/paths");
+  ASSERT_TRUE(paths);
+  EXPECT_EQ(paths->status, 200);
+
+  const auto photo = client.Get("/photo/Ann.jpg");
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->status, 200);
+  EXPECT_EQ(photo->body, "\xFF\xD8 photo");
+  const auto missing = client.Get("/photo/Bob.jpg");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
+  for (const char* path : {"/photo/..%2Fsecret.jpg", "/photo/%2E%2E%2Fsecret.jpg", "/photo/../secret.jpg",
+                           "/photo/a%2F..%2F..%2Fsecret.jpg"}) {
+    const auto r = client.Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_NE(r->status, 200) << path;
+    EXPECT_EQ(r->body.find("secret"), std::string::npos) << path;
+  }
+}
+
+}  // namespace
+}  // namespace vellory::server

@@ -1,0 +1,519 @@
+// The club server's answers, read back with the program's own readers, and
+// the rules that close what the protocol lets a client claim.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "club/protocol/codec.h"
+#include "club/protocol/records.h"
+#include <server/options.h>
+#include <server/scorebounds.h>
+#include <server/secrets.h>
+#include <server/service.h>
+#include <server/sqlitestore.h>
+
+namespace vellory::server {
+namespace {
+
+namespace fs = std::filesystem;
+using club::AnswerHas;
+using club::Fields;
+
+// A fresh data folder and store, a clock the test moves, and the client's
+// own body encoders.
+class ServiceTest : public ::testing::Test {
+ protected:
+  static constexpr int64_t kTransferTimeout = 5'000;
+
+  ServiceTest()
+      : dir_(NewFolder()),
+        store_((dir_ / "club.sqlite").string()),
+        service_(store_, dir_, Options()) {}
+  ~ServiceTest() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static fs::path NewFolder() {
+    const fs::path dir = fs::temp_directory_path() / ("club-" + NewToken().substr(0, 12));
+    fs::create_directories(dir);
+    return dir;
+  }
+
+  ServiceOptions Options() {
+    ServiceOptions o;
+    o.fastHash = true;
+    o.transferTimeoutMs = kTransferTimeout;
+    o.clock = [this] { return now_; };
+    return o;
+  }
+
+  // A text body (code page 1251) and a field list (UTF-8), as the client sends them.
+  std::string Text(const Fields& f, const std::string& session = "") {
+    return service_.Club(club::EncodeTextBody(f), session).body;
+  }
+  std::string List(const std::vector<std::string>& lines, const std::string& session = "") {
+    return service_.Club(club::EncodeFieldList(lines), session).body;
+  }
+
+  Fields Account(const std::string& nick, const std::string& pw) {
+    return {{"nick", nick},       {"pw", pw},        {"city", "Oslo"},      {"country1", "Norway"},
+            {"country2", "1-035"}, {"sex", "W"},      {"email", "ann@x.no"}, {"dater", "14.12.2019"},
+            {"R01", "xxx"},       {"R02", "xxx"},    {"R03", "xxx"},        {"R04", "0"},
+            {"R05", "0"},         {"R06", "0"}};
+  }
+
+  // A member with a balance, put straight into the store; returns a session.
+  std::string MakeMember(const std::string& nick, int32_t balance = 0, const std::string& pw = "pw1") {
+    Member m;
+    m.user.Nick = nick;
+    m.user.City = "Oslo";
+    m.user.Country1 = "Norway";
+    m.user.Country2 = "1-035";
+    m.user.Sex = "M";
+    m.user.R04 = balance;
+    m.passwordHash = HashPassword(pw, true);
+    EXPECT_TRUE(store_.AddMember(m));
+    return Login(nick, pw).newSession;
+  }
+  Reply Login(const std::string& nick, const std::string& pw) {
+    return service_.Club(club::EncodeFieldList({"nick=" + nick, "pw=" + pw, "label0=0"}), "");
+  }
+
+  int32_t Balance(const std::string& nick) {
+    const std::string answer = List({"nick=" + nick, "labelquzread=0"});
+    const auto record = club::FirstDollarRecord(answer, '$');
+    EXPECT_TRUE(record && !AnswerHas(answer, "no")) << answer;
+    return record ? club::ParseInt(*record).value_or(-999) : -999;
+  }
+  std::string AddQuzs(const std::string& nick, int amount, const std::string& session) {
+    return Text({{"nick", nick}, {"labelquzsave", "0"}, {"R04", std::to_string(amount)}}, session);
+  }
+
+  club::TQuzGame ReadGame(const std::string& nick, const std::string& pw, const std::string& tag = "anyvl") {
+    club::TQuzGame g = club::GameBeforeRead();
+    EXPECT_TRUE(club::ReadGameAnswer(List({"nick=" + nick, "pw=" + pw, tag + "best=0"}), g));
+    return g;
+  }
+  std::string SaveGame(const std::string& nick, const std::string& pw, const club::TQuzGame& g,
+                       const std::string& tag = "anyvl") {
+    return Text({{"nick", nick},
+                 {"pw", pw},
+                 {tag + "kon", std::to_string(g.Kon)},
+                 {tag + "best", std::to_string(g.Best)},
+                 {tag + "rating", club::FormatReal(g.Rating)},
+                 {tag + "R1", std::to_string(g.R1)},
+                 {tag + "R2", g.R2}});
+  }
+  // The client's start of a rated game: read, one more game, save.
+  std::string Charge(const std::string& nick, const std::string& pw) {
+    club::TQuzGame g = ReadGame(nick, pw);
+    ++g.Kon;
+    g.Rating = club::RatingAddGame(g.Kon, 1, 0, g.Rating, 1);
+    return SaveGame(nick, pw, g);
+  }
+  // The client's end of a rated game with that score.
+  std::string End(const std::string& nick, const std::string& pw, int score) {
+    club::TQuzGame g = ReadGame(nick, pw);
+    g.Rating = club::RatingAddScore(g.Kon, score, 0, g.Rating, 1);
+    g.Best = std::max(g.Best, score);
+    return SaveGame(nick, pw, g);
+  }
+
+  std::string Submit(int score, const std::string& session, const std::string& nick = "Ann", int table = 1) {
+    return service_.Tournament(club::EncodeTextBody({{"gid", std::to_string(table)},
+                                                     {"nick", nick},
+                                                     {"city", "Oslo"},
+                                                     {"country", "1-035"},
+                                                     {"score", std::to_string(score)},
+                                                     {"R7", "W"},
+                                                     {"R8", "2.2"},
+                                                     {"R9", "#"},
+                                                     {"R10", "#"}}) +
+                                   "*",
+                               session)
+        .body;
+  }
+
+  fs::path dir_;
+  SqliteStore store_;
+  int64_t now_ = 1'700'000'000'000;
+  ClubService service_;
+};
+
+// ---- Answers as the program reads them ----
+
+TEST_F(ServiceTest, AccountsAreCreatedOnceAndLoggedIntoWithTheRightPasswordOnly) {
+  Fields create = Account("Ann", "secret");
+  create[11].second = "500";  // a balance claimed by the client is not taken
+  const Reply created = service_.Club(club::EncodeTextBody(create), "");
+  EXPECT_TRUE(AnswerHas(created.body, "ok") && !AnswerHas(created.body, "is")) << created.body;
+  EXPECT_FALSE(created.newSession.empty());
+  EXPECT_TRUE(AnswerHas(Text(Account("Ann", "other")), "is"));
+  EXPECT_TRUE(AnswerHas(Text(Account("Bob", "secret")), "ok"));
+
+  const Reply login = Login("Ann", "secret");
+  club::TQuzUser user = club::UserBeforeLogin("Ann", "secret");
+  ASSERT_TRUE(club::ReadUserAnswer(login.body, user)) << login.body;
+  EXPECT_EQ(user.City, "Oslo");
+  EXPECT_EQ(user.Country2, "1-035");
+  EXPECT_EQ(user.Sex, "W");
+  EXPECT_EQ(user.DateR, "14.12.2019");
+  EXPECT_EQ(user.R04, 0);
+  EXPECT_FALSE(login.newSession.empty());
+  EXPECT_NE(login.newSession, created.newSession);
+
+  for (const auto& [nick, pw] : {std::pair{"Ann", "Secret"}, {"Ann", ""}, {"Nobody", "secret"}}) {
+    club::TQuzUser refused = club::UserBeforeLogin(nick, pw);
+    const Reply r = Login(nick, pw);
+    EXPECT_FALSE(club::ReadUserAnswer(r.body, refused)) << nick << "/" << pw;
+    EXPECT_TRUE(r.newSession.empty());
+  }
+  EXPECT_EQ(club::LastDollarNumber(Text({{"label1", "0"}})), 2u);
+}
+
+TEST_F(ServiceTest, AnAccountWhoseFieldsWouldBreakTheRecordsIsNotCreated) {
+  const std::vector<std::pair<std::size_t, std::string>> cases = {
+      {2, "New York"}, {2, "Oslo$"}, {5, "X"},   {4, "1-35"},  {6, "a&b@x"},
+      {1, ""},         {1, "p w"},   {7, ""},    {8, "x~y"},   {3, "No*rway"}};
+  for (const auto& [index, value] : cases) {
+    Fields f = Account("Carl", "secret");
+    f[index].second = value;
+    EXPECT_FALSE(AnswerHas(Text(f), "ok")) << f[index].first << "=" << value;
+  }
+  EXPECT_FALSE(store_.FindMember("Carl"));
+  EXPECT_EQ(store_.MemberCount(), 0);
+}
+
+TEST_F(ServiceTest, GameRecordsAreKeptPerTagAndReadByBothLayouts) {
+  MakeMember("Ann");
+  // A new member's record: both readers accept the one answer.
+  const std::string answer = List({"nick=Ann", "pw=pw1", "anyvlbest=0"});
+  club::TQuzGame shortRead = club::GameBeforeRead(), longRead = club::GameBeforeRead();
+  ASSERT_TRUE(club::ReadGameAnswer(answer, shortRead)) << answer;
+  ASSERT_TRUE(club::ReadGameFullAnswer(answer, longRead)) << answer;
+  EXPECT_EQ(shortRead.Kon, 0);
+  EXPECT_EQ(shortRead.R2, "0");
+
+  ASSERT_EQ(Charge("Ann", "pw1"), "ok");
+  now_ += 31'000;
+  ASSERT_EQ(End("Ann", "pw1", 1500), "ok");
+  const club::TQuzGame g = ReadGame("Ann", "pw1");
+  EXPECT_EQ(g.Kon, 1);
+  EXPECT_EQ(g.Best, 1500);
+  EXPECT_DOUBLE_EQ(g.Rating, 1501);
+  EXPECT_EQ(ReadGame("Ann", "pw1", "other").Kon, 0);  // another game's record
+  // A wrong password reads nothing.
+  EXPECT_TRUE(AnswerHas(List({"nick=Ann", "pw=nope", "anyvlbest=0"}), "no"));
+}
+
+TEST_F(ServiceTest, TopTenHoldsTheTenBestRatedBestFirstAndPlacesCount) {
+  for (int i = 1; i <= 12; ++i) {
+    const std::string nick = "P" + std::to_string(i) + "x";
+    MakeMember(nick);
+    store_.SaveGame(nick, "anyvl", GameRecord{1, 1000, 1000.0 + i * 10.5, 0, "0"}, std::nullopt);
+  }
+  MakeMember("Idle");  // no rated game: not ranked
+  std::array<club::TQuzTop10, 10> rows{};
+  ASSERT_TRUE(club::ReadTopTenAnswer(List({"anyvlkon=0"}), rows));
+  EXPECT_EQ(club::DollarRows(List({"anyvlkon=0"})).size(), 10u);
+  EXPECT_EQ(rows[0].Nick, "P12x");
+  EXPECT_EQ(rows[0].Country, "1-035");
+  EXPECT_EQ(rows[0].Sex, "M");
+  EXPECT_DOUBLE_EQ(rows[0].Rating, 1126);
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i - 1].Rating, rows[i].Rating);
+  EXPECT_EQ(rows[9].Nick, "P3x");
+
+  EXPECT_EQ(club::LastDollarNumber(Text({{"anyvlrating", "1126"}})), 1u);
+  EXPECT_EQ(club::LastDollarNumber(Text({{"anyvlrating", "1100"}})), 4u);  // below 1126, 1115.5, 1105
+  EXPECT_EQ(club::LastDollarNumber(Text({{"anyvlrating", "0"}})), 13u);
+  EXPECT_EQ(List({"otherkon=0"}), "");
+}
+
+TEST_F(ServiceTest, ProfilesAreReadByAnyoneAndSavedOnlyFromTheMembersSession) {
+  const std::string ann = MakeMember("Ann"), bob = MakeMember("Bob");
+  auto save = [this](const std::string& about, const std::string& session) {
+    Fields f = {{"nick", "Ann"}, {"labelinfosave", "0"}};
+    club::TInfo14 info;
+    info.Name1 = "Ann";
+    info.About = about;
+    info.WebSite = "https://ann.example/?a=1&b=2";
+    for (auto& [name, value] : club::InfoWireFields(info)) f.emplace_back(name, *value);
+    return Text(f, session);
+  };
+  EXPECT_EQ(save("50$~ & more", ann), "ok");
+  club::TInfo14 read;
+  ASSERT_TRUE(club::ReadInfoAnswer(List({"nick=Ann", "labelinforead=0"}), read));
+  EXPECT_EQ(read.Name1, "Ann");
+  EXPECT_EQ(read.About, "50   & more");
+  EXPECT_EQ(read.WebSite, "https://ann.example/?a=1&b=2");
+
+  EXPECT_NE(save("hijacked", bob), "ok");
+  EXPECT_NE(save("hijacked", ""), "ok");
+  EXPECT_NE(save("hijacked", "forged-token"), "ok");
+  ASSERT_TRUE(club::ReadInfoAnswer(List({"nick=Ann", "labelinforead=0"}), read));
+  EXPECT_EQ(read.About, "50   & more");
+  club::TInfo14 none;
+  EXPECT_FALSE(club::ReadInfoAnswer(List({"nick=Nobody", "labelinforead=0"}), none));
+
+  // A session ends a day after its login, also when a later login prunes it.
+  now_ += 24LL * 3600 * 1000 + 1;
+  EXPECT_FALSE(Login("Bob", "pw1").newSession.empty());
+  EXPECT_NE(save("stale", ann), "ok");
+}
+
+TEST_F(ServiceTest, WorldTopTenKeepsTwoTablesBestFirstAndAnswersPlaces) {
+  // The body exactly as the client writes it, with its closing "*".
+  const std::string body = "gid=1&nick=Ann&city=Oslo&country=1-035&score=2450&R7=W&R8=2.2&R9=%23&R10=%23*";
+  EXPECT_EQ(club::LastDollarNumber(service_.Tournament(body, "").body), 1u);
+  for (int i = 0; i < 11; ++i) Submit(1600 + i * 100, "", "Bob");
+  EXPECT_EQ(club::LastDollarNumber(Submit(2450, "")), 4u);  // after 2600, 2500 and the earlier 2450
+  Submit(5000, "", "Droid", 101);
+
+  std::array<club::TQuzRecord, 10> rows = club::WorldRowsBeforeRead(1);
+  const std::string list = service_.Tournament(club::EncodeFieldList({"gid=1"}), "").body;
+  ASSERT_TRUE(club::ReadWorldAnswer(list, 1, rows)) << list;
+  EXPECT_EQ(club::DollarRows(list).size(), 10u);
+  EXPECT_EQ(rows[0].Score, 2600);
+  EXPECT_EQ(rows[0].Place, 1);
+  EXPECT_EQ(rows[3].Nick, "Ann");
+  EXPECT_EQ(rows[3].Country, "1-035");
+  EXPECT_EQ(rows[3].R07, "W");
+  EXPECT_EQ(rows[3].R10, "#");
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].Score, rows[i].Score);
+  EXPECT_EQ(club::LastDollarNumber(service_.Tournament(club::EncodeFieldList({"rgid=1"}), "").body), 13u);
+  EXPECT_EQ(club::LastDollarNumber(service_.Tournament(club::EncodeFieldList({"rgid=101"}), "").body), 1u);
+
+  std::array<club::TQuzRecord, 10> android = club::WorldRowsBeforeRead(101);
+  ASSERT_TRUE(club::ReadWorldAnswer(service_.Tournament("gid=101", "").body, 101, android));
+  EXPECT_EQ(android[0].Nick, "Droid");
+  EXPECT_EQ(android[1].Nick, "#");
+
+  // Below the entry score, above what a game can reach, or a nick the filter rejects.
+  for (const auto& [score, nick] : {std::pair{1599, "Ann"}, {kHighestScore + 1, "Ann"}, {2000, "A"}})
+    EXPECT_FALSE(club::LastDollarNumber(Submit(score, "", nick))) << score << " " << nick;
+  EXPECT_TRUE(club::LastDollarNumber(Submit(kHighestScore, "")));
+}
+
+TEST_F(ServiceTest, StatisticsCountPerGameAndAnswerOk) {
+  auto post = [this](const std::string& body) { return service_.Statistics(body).body; };
+  club::TQuzStat stat;
+  ASSERT_TRUE(club::ReadStatAnswer(post("gid=1"), stat));
+  EXPECT_EQ(stat, club::TQuzStat{});
+
+  const std::string game = "gid=1&R1=1&R2=1&R3=0&R4=0&R5=0&R6=0&R7=0&R8=0&R9=0&R10=0&R11=0&R12=0";
+  for (const std::string body : {"gid=1&stat1=1&stat2=1", "gid=1&stat1=1&stat2=0", "gid=1&stat3=1&stat4=Anna",
+                                 game.c_str(), "gid=2&stat1=1&stat2=0"})
+    EXPECT_TRUE(club::StatisticsOk(post(body))) << body;
+  for (const std::string body : {"gid=1&stat1=1&stat2=7", "gid=1&stat3=1&stat4=A", "gid=1&R1=1&R2=1"})
+    EXPECT_FALSE(club::StatisticsOk(post(body))) << body;
+
+  ASSERT_TRUE(club::ReadStatAnswer(post("gid=1"), stat));
+  EXPECT_EQ(stat.Stat1, 2);
+  EXPECT_EQ(stat.Stat2, 1);
+  EXPECT_EQ(stat.Stat3, 1);
+  EXPECT_EQ(stat.Stat4, "Anna");
+  EXPECT_EQ(stat.StatX[0], 1);
+  EXPECT_EQ(stat.StatX[1], 1);
+  club::TQuzStat other;
+  ASSERT_TRUE(club::ReadStatAnswer(post("gid=2"), other));
+  EXPECT_EQ(other.Stat1, 1);
+  EXPECT_EQ(other.Stat3, 0);
+}
+
+// ---- The club's own checks ----
+
+TEST_F(ServiceTest, ATransferAppliesOnlyWhenTheSameSessionDebitsItselfInTime) {
+  const std::string ann = MakeMember("Ann", 100);
+  MakeMember("Bob");
+  EXPECT_EQ(AddQuzs("Bob", 30, ann), "ok");
+  EXPECT_EQ(Balance("Bob"), 0);  // held, not yet visible
+  now_ += kTransferTimeout - 1;
+  EXPECT_EQ(AddQuzs("Ann", -30, ann), "ok");
+  EXPECT_EQ(Balance("Ann"), 70);
+  EXPECT_EQ(Balance("Bob"), 30);
+  EXPECT_NE(AddQuzs("Ann", -30, ann), "ok");  // the credit is used up
+  EXPECT_EQ(Balance("Ann"), 70);
+
+  // The same transfer whose debit comes too late is dropped.
+  EXPECT_EQ(AddQuzs("Bob", 30, ann), "ok");
+  now_ += kTransferTimeout + 1;
+  EXPECT_NE(AddQuzs("Ann", -30, ann), "ok");
+  EXPECT_EQ(Balance("Ann"), 70);
+  EXPECT_EQ(Balance("Bob"), 30);
+}
+
+TEST_F(ServiceTest, CurrencyMovesThatNoSequenceOfTheProgramMakesAreRefused) {
+  const std::string ann = MakeMember("Ann", 100), bob = MakeMember("Bob", 5);
+  const std::string annAgain = Login("Ann", "pw1").newSession;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> before;  // requests from Ann's session first
+    std::string nick;
+    int amount;
+    std::string session;
+  };
+  const std::vector<Case> cases = {
+      {"credit without a session", {}, "Bob", 10, ""},
+      {"credit with a forged session", {}, "Bob", 10, "0123abcd"},
+      {"credit to a non-member", {}, "Nobody", 10, ann},
+      {"credit beyond the balance", {}, "Bob", 101, ann},
+      {"self-credit without a submission", {}, "Ann", 25, ann},
+      {"debit without a held credit", {}, "Ann", -10, ann},
+      {"debit of another amount", {{"Bob", 10}}, "Ann", -9, ann},
+      {"debit from another session", {{"Bob", 10}}, "Ann", -10, annAgain},
+      {"debit of someone else", {{"Bob", 10}}, "Bob", -10, ann},
+      {"zero", {}, "Bob", 0, ann},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [nick, amount] : c.before) ASSERT_EQ(AddQuzs(nick, amount, ann), "ok") << c.what;
+    EXPECT_FALSE(AnswerHas(AddQuzs(c.nick, c.amount, c.session), "ok")) << c.what;
+    EXPECT_EQ(Balance("Ann"), 100) << c.what;
+    EXPECT_EQ(Balance("Bob"), 5) << c.what;
+  }
+  (void)bob;
+}
+
+TEST_F(ServiceTest, ATournamentRewardIsCreditedOnceToTheSessionThatSubmitted) {
+  const std::string ann = MakeMember("Ann"), bob = MakeMember("Bob");
+  ASSERT_EQ(club::LastDollarNumber(Submit(3000, ann)), 1u);
+  EXPECT_NE(AddQuzs("Ann", 10, ann), "ok");  // place 1 is worth 25
+  EXPECT_NE(AddQuzs("Bob", 25, bob), "ok");  // not Bob's submission
+  EXPECT_EQ(AddQuzs("Ann", 25, ann), "ok");
+  EXPECT_NE(AddQuzs("Ann", 25, ann), "ok");  // once per submission
+  EXPECT_EQ(Balance("Ann"), 25);
+
+  ASSERT_EQ(club::LastDollarNumber(Submit(2000, ann)), 2u);
+  EXPECT_EQ(AddQuzs("Ann", 10, ann), "ok");
+  EXPECT_EQ(Balance("Ann"), 35);
+  for (int i = 0; i < 10; ++i) Submit(5000, "");
+  ASSERT_EQ(club::LastDollarNumber(Submit(1700, ann)), 13u);  // no place in the ten: no reward
+  EXPECT_NE(AddQuzs("Ann", 10, ann), "ok");
+  EXPECT_EQ(Balance("Ann"), 35);
+}
+
+TEST_F(ServiceTest, RatedGameSavesAreRefusedUnlessTheyMatchAPlayableGame) {
+  MakeMember("Ann", 0, "pw1");
+  struct Case {
+    const char* what;
+    int64_t afterMs;
+    int score;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"too soon after the charge", 29'000, 1500, false},
+      {"below the lowest score", 31'000, kLowestScore - 1, false},
+      {"above the highest score", 31'000, kHighestScore + 1, false},
+      {"the lowest score", 31'000, kLowestScore, true},
+      {"the highest score", 31'000, kHighestScore, true},
+      {"an ordinary game", 45'000, 1234, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Charge("Ann", "pw1"), "ok") << c.what;
+    const club::TQuzGame charged = ReadGame("Ann", "pw1");
+    now_ += c.afterMs;
+    EXPECT_EQ(End("Ann", "pw1", c.score) == "ok", c.stored) << c.what;
+    const club::TQuzGame after = ReadGame("Ann", "pw1");
+    if (!c.stored) {
+      EXPECT_EQ(after, charged) << c.what;
+    }
+  }
+  const club::TQuzGame g = ReadGame("Ann", "pw1");
+  EXPECT_EQ(g.Kon, 6);
+  EXPECT_EQ(g.Best, kHighestScore);
+
+  // No second end for one charge, no end without a charge, no save with a
+  // wrong password, no rating made up at the charge, no best raised by hand.
+  now_ += 60'000;
+  EXPECT_NE(End("Ann", "pw1", 1000), "ok");
+  club::TQuzGame forged = g;
+  ++forged.Kon;
+  forged.Rating = 5000;
+  EXPECT_NE(SaveGame("Ann", "pw1", forged), "ok");
+  ASSERT_EQ(Charge("Ann", "pw1"), "ok");
+  now_ += 31'000;
+  club::TQuzGame wrongBest = ReadGame("Ann", "pw1");
+  wrongBest.Rating = club::RatingAddScore(wrongBest.Kon, 1500, 0, wrongBest.Rating, 1);
+  wrongBest.Best = 70'000;
+  EXPECT_NE(SaveGame("Ann", "pw1", wrongBest), "ok");
+  EXPECT_NE(End("Ann", "wrong", 1500), "ok");
+  EXPECT_EQ(End("Ann", "pw1", 1500), "ok");
+}
+
+TEST_F(ServiceTest, HostileNicksNeverReachTheStoreOrTheFiles) {
+  // A file beside the data folder that a path built from a nick could reach.
+  std::ofstream(dir_.parent_path() / (dir_.filename().string() + "-x.jpg")) << "secret";
+  std::ofstream(dir_ / "x.jpg") << "secret";
+  auto files = [this] {
+    std::set<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      if (e.path().filename().string().rfind("club.sqlite", 0) != 0) out.insert(e.path().string());
+    return out;
+  };
+  const std::set<std::string> before = files();
+  const std::string ann = MakeMember("Ann", 50);
+  for (const std::string nick : {"../x", "a/b", "", "abcdefghijklm", "nick$", "..", "a b"}) {
+    Fields create = Account(nick, "secret");
+    EXPECT_FALSE(AnswerHas(Text(create), "ok")) << nick;
+    EXPECT_TRUE(AnswerHas(Login(nick, "secret").body, "no")) << nick;
+    EXPECT_TRUE(AnswerHas(List({"nick=" + nick, "labelquzread=0"}), "no")) << nick;
+    EXPECT_TRUE(AnswerHas(List({"nick=" + nick, "labelinforead=0"}), "no")) << nick;
+    EXPECT_NE(AddQuzs(nick, 10, ann), "ok") << nick;
+    EXPECT_NE(Text({{"nick", nick}, {"labelinfosave", "0"}, {"namei", "x"}}, ann), "ok") << nick;
+    EXPECT_NE(service_.Photo(nick + ".jpg").status, 200) << nick;
+    EXPECT_FALSE(club::LastDollarNumber(Submit(2000, ann, nick))) << nick;
+  }
+  for (const std::string& name : std::vector<std::string>{"../" + dir_.filename().string() + "-x.jpg", "../x.jpg", "..%2Fx.jpg", "x",
+                                 "/etc/passwd.jpg", "photos/../x.jpg"})
+    EXPECT_NE(service_.Photo(name).status, 200) << name;
+  EXPECT_EQ(store_.MemberCount(), 1);
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(Balance("Ann"), 50);
+  fs::remove(dir_.parent_path() / (dir_.filename().string() + "-x.jpg"));
+}
+
+TEST_F(ServiceTest, DataFolderGetsDefaultNewsAndPathsAndServesPhotos) {
+  // News shown: "N"; paths: the tournament open and no address moved.
+  const std::string news = service_.News().body, paths = service_.Paths().body;
+  EXPECT_NE(news.find("NewsVellory2.1#N#"), std::string::npos) << news;
+  for (const char* key : {"WTGamesPause", "WTGamesPatt", "StatPath", "AccPath"})
+    EXPECT_EQ(paths.find(key), std::string::npos) << key;
+  std::ofstream(service_.PhotoFolder() / "Ann.jpg", std::ios::binary) << "\xFF\xD8jpeg";
+  const Reply photo = service_.Photo("Ann.jpg");
+  EXPECT_EQ(photo.status, 200);
+  EXPECT_EQ(photo.body, "\xFF\xD8jpeg");
+  EXPECT_EQ(photo.contentType, "image/jpeg");
+  EXPECT_EQ(service_.Photo("Bob.jpg").status, 404);
+}
+
+TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
+  struct Case {
+    std::vector<std::string> args;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{"--listen", "127.0.0.1:0", "--data", "d"}, true},
+      {{"--listen", "localhost:8765"}, true},
+      {{"--listen", "0.0.0.0:8765"}, false},
+      {{"--listen", "192.168.1.5:8765"}, false},
+      {{"--listen", "0.0.0.0:8765", "--allow-remote"}, true},
+      {{"--listen", "127.0.0.1:70000"}, false},
+      {{"--listen", "127.0.0.1"}, false},
+      {{"--data"}, false},
+      {{"--transfer-timeout", "2", "--rated-game-seconds", "0", "--fast-hash"}, true},
+      {{"--bogus"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(ParseCommandLine(c.args, &error).has_value(), c.accepted) << c.args[0] << " " << error;
+  }
+  const auto c = ParseCommandLine({"--listen", "127.0.0.1:0", "--transfer-timeout", "2"}, nullptr);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->port, 0);
+  EXPECT_EQ(c->transferTimeoutMs, 2000);
+}
+
+}  // namespace
+}  // namespace vellory::server
