@@ -12,9 +12,9 @@
 
 #include <club/protocol/appconfig.h>
 #include <club/protocol/cipher.h>
-#include <server/options.h>
-#include <server/service.h>
-#include <server/sqlitestore.h>
+#include "server/options.h"
+#include "server/service.h"
+#include "server/sqlitestore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <server/options.h>
+#include "server/options.h"
 
 #include <club/protocol/codec.h>
 

@@ -1,4 +1,4 @@
-#include <server/service.h>
+#include "server/service.h"
 
 #include <chrono>
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include <club/protocol/keyedtext.h>
 #include <club/protocol/records.h>
-#include <server/scorebounds.h>
-#include <server/secrets.h>
+#include "server/scorebounds.h"
+#include "server/secrets.h"
 
 namespace vellory::server {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include <club/protocol/codec.h>
-#include <server/store.h>
+#include "server/store.h"
 
 namespace vellory::server {
 

@@ -1,4 +1,4 @@
-#include <server/sqlitestore.h>
+#include "server/sqlitestore.h"
 
 #include <sqlite3.h>
 

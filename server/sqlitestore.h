@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include <server/store.h>
+#include "server/store.h"
 
 struct sqlite3;
 

@@ -18,8 +18,10 @@ namespace {
 
 const fs::path kRoot = VELLORY_SOURCE_DIR;
 
-// The module of a path below src/ (or "server"): the longest known prefix.
+// The module of an include path or of a path below src/: the longest known
+// prefix ("server/" names the club server).
 std::string ModuleOf(const std::string& relative) {
+  if (relative.rfind("server/", 0) == 0) return "server";
   static const char* const kModules[] = {
       "club/protocol",    "club",      "platform/core", "platform/net", "platform/media",
       "platform/widgets", "platform/assets", "platform", "controls", "ui",
@@ -57,7 +59,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     a["game"] = with(kPlatform, {"club/protocol", "controls", "ui", "shell"});
     a["clubui"] = with(kPlatform, {"club/protocol", "club", "controls", "ui", "shell", "game"});
     a["app"] = with(kPlatform, {"club/protocol", "club", "controls", "ui", "shell", "game", "clubui"});
-    a["server"] = {"club/protocol"};
+    a["server"] = {"club/protocol"};  // and itself
     return a;
   }();
   return allowed;
@@ -195,6 +197,8 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
       {"server/store.cpp", "club/protocol/records.h", false, false},
       {"server/store.cpp", "platform/core/system.h", false, true},
       {"server/store.cpp", "sqlite3.h", true, false},
+      {"server/service.cpp", "server/store.h", false, false},
+      {"src/app/form1.cpp", "server/store.h", false, true},  // the program never includes the server
       {"src/platform/core/system.cpp", "platform/net/httpclient.h", false, true},
       {"src/game/frame.cpp", "platform/core/random.h", false, false},
       {"src/controls/quzlabel.cpp", "quzlabel.h", false, true},  // paths are written from src/

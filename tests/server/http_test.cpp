@@ -16,7 +16,7 @@
 
 #include "club/protocol/codec.h"
 #include "club/protocol/records.h"
-#include <server/secrets.h>
+#include "server/secrets.h"
 
 extern char** environ;
 

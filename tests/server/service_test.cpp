@@ -8,11 +8,11 @@
 
 #include "club/protocol/codec.h"
 #include "club/protocol/records.h"
-#include <server/options.h>
-#include <server/scorebounds.h>
-#include <server/secrets.h>
-#include <server/service.h>
-#include <server/sqlitestore.h>
+#include "server/options.h"
+#include "server/scorebounds.h"
+#include "server/secrets.h"
+#include "server/service.h"
+#include "server/sqlitestore.h"
 
 namespace vellory::server {
 namespace {
