@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev python3-pyftpdlib
   fonts-dejavu fonts-liberation fonts-liberation2 fonts-comic-neue
   xvfb xauth sox libsox-fmt-mp3
+  clang libclang-rt-14-dev
 )
 
 missing=()

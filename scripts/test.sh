@@ -21,6 +21,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   cd build-asan
 else
   bash scripts/build.sh build
+  # The fuzz targets build with clang and run once over their seeds; the long
+  # runs are scripts/fuzz.sh's.
+  bash scripts/fuzz.sh 0
   cd build
 fi
 ctest --output-on-failure -j "$(nproc)" --timeout 600

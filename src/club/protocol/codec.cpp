@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace vellory::club {
 
@@ -265,12 +267,15 @@ std::vector<std::string> SplitFields(std::string_view record, char separator) {
 std::string FormatReal(double x) {
   if (std::fabs(x) < 0.00001 || !std::isfinite(x)) return "0";
   char buffer[400];
-  if (std::fabs(x) >= 1e15) {
+  // The decimal exponent after rounding to 15 digits: the rounding may carry
+  // into a 16th integer digit (999999999999999.5), which needs the exponent.
+  std::snprintf(buffer, sizeof buffer, "%.14e", x);
+  const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  if (exponent >= 15) {
     std::snprintf(buffer, sizeof buffer, "%.15G", x);
     return buffer;
   }
-  const int integerDigits = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
-  const int decimals = std::max(0, 15 - integerDigits);
+  const int decimals = std::max(0, 14 - exponent);
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
   std::string text = buffer;
   if (text.find('.') != std::string::npos) {
