@@ -10,8 +10,8 @@
 #include <iostream>
 #include <thread>
 
-#include <club/protocol/appconfig.h>
-#include <club/protocol/cipher.h>
+#include "club/protocol/appconfig.h"
+#include "club/protocol/cipher.h"
 #include "server/options.h"
 #include "server/service.h"
 #include "server/sqlitestore.h"

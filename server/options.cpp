@@ -1,6 +1,6 @@
 #include "server/options.h"
 
-#include <club/protocol/codec.h>
+#include "club/protocol/codec.h"
 
 namespace vellory::server {
 

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include <club/protocol/keyedtext.h>
-#include <club/protocol/records.h>
+#include "club/protocol/keyedtext.h"
+#include "club/protocol/records.h"
 #include "server/scorebounds.h"
 #include "server/secrets.h"
 

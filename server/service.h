@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <club/protocol/codec.h>
+#include "club/protocol/codec.h"
 #include "server/store.h"
 
 namespace vellory::server {

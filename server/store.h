@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <club/protocol/records.h>
+#include "club/protocol/records.h"
 
 namespace vellory::server {
 

@@ -120,6 +120,11 @@ std::vector<std::string> Breaks(const std::vector<Include>& includes) {
       fail(inc, "file lies in no known module");
       continue;
     }
+    // A path of the tree counts however it is written.
+    if (inc.angled && !ModuleOf(inc.target).empty()) {
+      fail(inc, "write paths of the tree in quotes");
+      continue;
+    }
     if (inc.angled) {
       if (from == "club/protocol" && !IsStandardHeader(inc.target))
         fail(inc, "club/protocol includes only the standard library");
@@ -198,6 +203,7 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
       {"server/store.cpp", "platform/core/system.h", false, true},
       {"server/store.cpp", "sqlite3.h", true, false},
       {"server/service.cpp", "server/store.h", false, false},
+      {"server/service.cpp", "platform/core/system.h", true, true},  // angle brackets hide nothing
       {"src/app/form1.cpp", "server/store.h", false, true},  // the program never includes the server
       {"src/platform/core/system.cpp", "platform/net/httpclient.h", false, true},
       {"src/game/frame.cpp", "platform/core/random.h", false, false},
