@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <memory>
 
 #include "club/protocol/codec.h"
 #include "club/protocol/records.h"
-#include "server/secrets.h"
-
-extern char** environ;
+#include "support/club_server.h"
 
 namespace vellory::server {
 namespace {
@@ -26,63 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Starts the server with a fresh data folder and reads its port; stops it at
-// the end. Every wait is bounded.
+// the end.
 class ClubServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(InitSecrets());
-    dir_ = fs::temp_directory_path() / ("club-http-" + NewToken().substr(0, 12));
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string data = dir_.string();
-    const char* argv[] = {VELLORY_CLUB_EXECUTABLE, "--listen", "127.0.0.1:0", "--data", data.c_str(), "--fast-hash",
-                          nullptr};
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    ASSERT_EQ(rc, 0);
-
-    // "listening on 127.0.0.1:PORT", within ten seconds.
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{out[0], POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0) continue;
-      char buffer[128];
-      const ssize_t n = read(out[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      line.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    const std::string prefix = "listening on 127.0.0.1:";
-    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
-    port_ = std::stoi(line.substr(prefix.size()));
-    ASSERT_GT(port_, 0);
+    server_ = std::make_unique<vellory::testing::ClubServer>(VELLORY_CLUB_EXECUTABLE);
+    ASSERT_TRUE(server_->Running()) << server_->error();
+    dir_ = server_->dir();
+    port_ = server_->port();
   }
 
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      bool ended = false;
-      for (int i = 0; i < 100 && !ended; ++i) {
-        ended = waitpid(pid_, &status, WNOHANG) == pid_;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      if (!ended) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-      }
-      EXPECT_TRUE(ended) << "the server did not stop on SIGTERM";
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { EXPECT_EQ(server_->Stop(), ""); }
 
   httplib::Client Client() {
     httplib::Client c("127.0.0.1", port_);
@@ -96,8 +41,8 @@ class ClubServerProcess : public ::testing::Test {
     return Client().Post(path.c_str(), headers, body, std::string(club::kFormContentType).c_str());
   }
 
+  std::unique_ptr<vellory::testing::ClubServer> server_;
   fs::path dir_;
-  pid_t pid_ = -1;
   int port_ = 0;
 };
 
@@ -171,3 +116,4 @@ TEST_F(ClubServerProcess, ServesNewsPathsAndPhotosButNothingOutsideThePhotoFolde
 
 }  // namespace
 }  // namespace vellory::server
+
