@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -111,14 +112,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::atomic<bool> signalled{false};
+    std::atomic<bool> listenEnded{false};
     std::thread stopper([&] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
       signalled = true;
+      // stop() does nothing before the listening loop runs, and a signal may
+      // come as soon as the port is announced.
+      while (!http.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       http.stop();
     });
     std::cout << "listening on " << options->host << ":" << port << std::endl;
     const bool served = http.listen_after_bind();
+    listenEnded = true;
     // When the server ended by itself, wake the waiting thread (the signal
     // stays blocked everywhere, so only that thread takes it).
     if (!signalled) kill(getpid(), SIGTERM);

@@ -117,3 +117,12 @@ TEST_F(ClubServerProcess, ServesNewsPathsAndPhotosButNothingOutsideThePhotoFolde
 }  // namespace
 }  // namespace vellory::server
 
+// A stop signal that comes right after the port is announced, before the
+// server's loop runs, must still end it.
+TEST(ClubServerStop, ASignalRightAfterTheStartEndsTheServer) {
+  for (int i = 0; i < 5; ++i) {
+    vellory::testing::ClubServer server(VELLORY_CLUB_EXECUTABLE);
+    ASSERT_TRUE(server.Running()) << server.error();
+    EXPECT_EQ(server.Stop(), "") << "start " << i;
+  }
+}
