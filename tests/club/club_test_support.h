@@ -22,6 +22,21 @@ inline club::ClubAddresses AddressesAt(int port) {
           EncodeText(LocalUrl(port, "/photo/"), key)};
 }
 
+// An account record the club server accepts.
+inline club::TQuzUser ValidMember(const std::string& nick, const std::string& pw) {
+  club::TQuzUser u;
+  u.Nick = nick;
+  u.Pw = pw;
+  u.City = "Oslo";
+  u.Country1 = "Norway";
+  u.Country2 = "1-035";
+  u.Sex = "W";
+  u.EMail = "ann@x.no";
+  u.DateR = "14.12.2019";
+  u.R01 = u.R02 = u.R03 = "xxx";
+  return u;
+}
+
 // The path of a recorded request ("/club").
 inline std::string PathOf(const ReceivedRequest& r) {
   const size_t start = r.raw.find(' ') + 1;

@@ -32,19 +32,7 @@ auto Answered(const std::string& answer, F call) {
   return call(client, addresses);
 }
 
-TQuzUser NewMember() {
-  TQuzUser u;
-  u.Nick = "\xC8\xE2\xE0\xED";  // "Ivan" in Cyrillic, code page 1251
-  u.Pw = "s3cret";
-  u.City = "Oslo";
-  u.Country1 = "Norway";
-  u.Country2 = "1-035";
-  u.Sex = "W";
-  u.EMail = "ann@x.no";
-  u.DateR = "14.12.2019";
-  u.R01 = u.R02 = u.R03 = "xxx";
-  return u;
-}
+TQuzUser NewMember() { return ValidMember("\xC8\xE2\xE0\xED", "s3cret"); }  // "Ivan" in Cyrillic, code page 1251
 
 }  // namespace
 
