@@ -3,9 +3,11 @@
 // is the body (or the photo's file name). One store and data folder serve the
 // whole process, so inputs build on what earlier ones stored. Besides the
 // sanitizers' checks, every text answer must be code page 1251 text.
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,9 +51,18 @@ void RemoveWorld() {
 }
 
 // A RAM folder when there is one: SQLite's syncs on a disk would set the pace.
+// A crash skips the removal at exit: folders of processes gone go first.
 fs::path NewFolder() {
   const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  const fs::path dir = base / ("vellory-server-fuzz-" + std::to_string(getpid()));
+  const std::string prefix = "vellory-server-fuzz-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+  }
+  const fs::path dir = base / (prefix + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
