@@ -89,6 +89,8 @@ result() {  # OUTPUT KEY
 for run in mix news; do
   grep -q '^RESULT' "$data/$run.out" || { echo "club_load.sh: wrk ($run) gave no result" >&2; cat "$data/$run.out" >&2; exit 1; }
   echo "$run connections=$([ $run = mix ] && echo "$mix" || echo "$baseline") $(grep '^RESULT' "$data/$run.out")"
+  # wrk's split of the errors (connect, read, write, timeout), when there are any.
+  sed -n 's/^ *\(Socket errors\|Non-2xx\)/  \1/p' "$data/$run.out"
 done
 ratio="$(echo "scale=3; $(result "$data/mix.out" rps) / $(result "$data/news.out" rps)" | bc)"
 echo "mix_rps=$(result "$data/mix.out" rps) mix_p50_ms=$(result "$data/mix.out" p50_ms)" \
