@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-dejavu fonts-liberation fonts-liberation2 fonts-comic-neue
   xvfb xauth sox libsox-fmt-mp3
   clang libclang-rt-14-dev
+  wrk
 )
 
 missing=()

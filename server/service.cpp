@@ -57,6 +57,13 @@ bool GoodNick(const std::string& nick) {
          nick.find("..") == std::string::npos;
 }
 
+// A control character, or 0x98, which code page 1251 leaves without a
+// character: none may reach an answer.
+bool NoCharacter(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || b == 0x98;
+}
+
 // A text that goes into a blank-separated answer record: no separator or
 // mark of the records, no control character; "#" only as the whole
 // placeholder.
@@ -64,8 +71,7 @@ bool RecordSafe(const std::string& text, std::size_t maxLength, bool mayBeEmpty 
   if (text.size() > maxLength || (!mayBeEmpty && text.empty())) return false;
   if (text == "#") return true;
   for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) return false;
+    if (NoCharacter(c)) return false;
     if (std::string_view(" #$~*&=").find(c) != std::string_view::npos) return false;
   }
   return true;
@@ -352,7 +358,7 @@ Reply ClubService::SaveInfo(const Fields& f, const std::string& session) {
     if (value->size() > 200) return Text(kFailed);
     // "$" and "~" would cut the profile's answer record.
     for (char& c : *value)
-      if (c == '$' || c == '~' || static_cast<unsigned char>(c) < 0x20) c = ' ';
+      if (c == '$' || c == '~' || NoCharacter(c)) c = ' ';
   }
   store_.SetProfile(nick, info);
   return Text(kOk);

@@ -177,7 +177,8 @@ TEST_F(ServiceTest, AccountsAreCreatedOnceAndLoggedIntoWithTheRightPasswordOnly)
 TEST_F(ServiceTest, AnAccountWhoseFieldsWouldBreakTheRecordsIsNotCreated) {
   const std::vector<std::pair<std::size_t, std::string>> cases = {
       {2, "New York"}, {2, "Oslo$"}, {5, "X"},   {4, "1-35"},  {6, "a&b@x"},
-      {1, ""},         {1, "p w"},   {7, ""},    {8, "x~y"},   {3, "No*rway"}};
+      {1, ""},         {1, "p w"},   {7, ""},    {8, "x~y"},   {3, "No*rway"},
+      {2, "Os\x98lo"},  {9, "x\x98"}};  // 0x98 has no character in code page 1251
   for (const auto& [index, value] : cases) {
     Fields f = Account("Carl", "secret");
     f[index].second = value;
@@ -185,6 +186,16 @@ TEST_F(ServiceTest, AnAccountWhoseFieldsWouldBreakTheRecordsIsNotCreated) {
   }
   EXPECT_FALSE(store_.FindMember("Carl"));
   EXPECT_EQ(store_.MemberCount(), 0);
+}
+
+TEST_F(ServiceTest, AProfileAnswerHoldsNoControlCharacterNorTheCodePagesGap) {
+  const std::string ann = MakeMember("Ann");
+  EXPECT_EQ(Text({{"nick", "Ann"}, {"labelinfosave", "0"}, {"about", "a\x98\x7F\x01z"}}, ann), "ok");
+  const std::string answer = List({"nick=Ann", "labelinforead=0"});
+  club::TInfo14 read;
+  ASSERT_TRUE(club::ReadInfoAnswer(answer, read));
+  EXPECT_EQ(read.About, "a   z");
+  for (const char c : answer) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != '\x7F' && c != '\x98');
 }
 
 TEST_F(ServiceTest, GameRecordsAreKeptPerTagAndReadByBothLayouts) {
