@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
 
     httplib::Server http;
     http.set_payload_max_length(64 * 1024);
+    // An answer goes out as headers then body; without this a kept-alive
+    // connection waits for the delayed acknowledgement between them (~40 ms).
+    http.set_tcp_nodelay(true);
+    // Enough workers that the cheap requests are served while some wait for
+    // a password check (the checks themselves run no more than the cores).
+    http.new_task_queue = [] { return new httplib::ThreadPool(32); };
     http.Post("/club", [&](const httplib::Request& req, httplib::Response& res) {
       Send(res, service.Club(req.body, SessionOf(req)));
     });
