@@ -92,7 +92,7 @@ for run in mix news; do
   # wrk's split of the errors (connect, read, write, timeout), when there are any.
   sed -n 's/^ *\(Socket errors\|Non-2xx\)/  \1/p' "$data/$run.out"
 done
-ratio="$(echo "scale=3; $(result "$data/mix.out" rps) / $(result "$data/news.out" rps)" | bc)"
+ratio="$(awk -v m="$(result "$data/mix.out" rps)" -v n="$(result "$data/news.out" rps)" 'BEGIN { printf "%.3f", (n > 0 ? m / n : 0) }')"
 echo "mix_rps=$(result "$data/mix.out" rps) mix_p50_ms=$(result "$data/mix.out" p50_ms)" \
   "mix_p99_ms=$(result "$data/mix.out" p99_ms) news_rps=$(result "$data/news.out" rps)" \
   "news_p50_ms=$(result "$data/news.out" p50_ms) news_p99_ms=$(result "$data/news.out" p99_ms)" \
