@@ -1,0 +1,24 @@
+// Drawing the club's pages share: the vertical gradient of every tab, the
+// face of a member's sex and ratings as the tables write them.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QPainter;
+
+namespace vellory {
+
+// Rows top to bottom - 1, from `topColour` to `bottomColour`, each channel
+// rounded (halves to even). `right` is exclusive.
+void FillVerticalGradient(QPainter& canvas, int left, int top, int right, int bottom, const QColor& topColour,
+                          const QColor& bottomColour);
+
+// The 16 x 16 face at (x, y): a man for "M", a woman for anything else.
+void DrawSexIcon(const QString& sex, int x, int y, QPainter& canvas);
+
+// A rating with exactly three decimals and a comma as the decimal mark:
+// 12.3456 gives "12,346", 7 gives "7,000".
+QString FormatRating(double x);
+
+}  // namespace vellory
