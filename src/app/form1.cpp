@@ -240,7 +240,6 @@ void TForm1::StartFetchingStartupFiles(bool pathsToo) {
   NewsFetch news = services_.FetchNews ? services_.FetchNews : DefaultNewsFetch(startupClient_);
   PathsFetch paths;
   if (pathsToo) paths = services_.FetchPaths ? services_.FetchPaths : DefaultPathsFetch(startupClient_);
-  QPointer<TForm1> self(this);
   startupFetch_ = std::thread([this, news = std::move(news), paths = std::move(paths)] {
     auto files = std::make_shared<StartupFiles>();
     files->news = news();

@@ -22,9 +22,7 @@ NewsAndLinks ParseNewsAndLinks(const QString& text) {
 
 NewsFetch DefaultNewsFetch(std::shared_ptr<platform::HttpClient> client) {
   return [client]() -> std::optional<QByteArray> {
-    platform::HttpClient fresh;
-    const auto body = platform::FetchFile(client ? *client : fresh,
-                                          DecodeText(Config().NewsAddress, Config().NewsKey), platform::SmallFileLimits());
+    const auto body = platform::FetchSmallFile(client, DecodeText(Config().NewsAddress, Config().NewsKey));
     if (!body) return std::nullopt;
     return QByteArray::fromStdString(*body);
   };

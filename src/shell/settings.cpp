@@ -101,10 +101,7 @@ SettingsState& Settings() {
 
 PathsFetch DefaultPathsFetch(std::shared_ptr<platform::HttpClient> client) {
   return [client]() -> std::optional<QByteArray> {
-    platform::HttpClient fresh;
-    const auto body = platform::FetchFile(client ? *client : fresh,
-                                          Decipher(Config().PathsFileAddress).toStdString(),
-                                          platform::SmallFileLimits());
+    const auto body = platform::FetchSmallFile(client, Decipher(Config().PathsFileAddress).toStdString());
     if (!body) return std::nullopt;
     return QByteArray::fromStdString(*body);
   };

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The maker's copies neither report nor rewrite the settings.
         StartupCase{"MakersCopy", true, true, true, false, true, true, "check language news:a/b/c login music",
                     false, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(StartupChain, OfflineClubStepsLeaveTheStartDueAndNobodyLoggedIn) {
   OfflineStartup port;
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A bad table closes the window: nothing after the check runs.
         EndCase{"BadTableStopsTheChain", 1700, 4, 3, true, {true}, {}, 1, true, false,
                 "menu:1700 report:110000000000 record:1700:ok check", 4, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EndGameChain, OfflineClubStepsRecordNothingAndEarnNothing) {
   MainState main;

@@ -353,4 +353,10 @@ std::optional<std::string> FetchFile(HttpClient& client, const std::string& url,
   return std::move(result.body);
 }
 
+std::optional<std::string> FetchSmallFile(const std::shared_ptr<HttpClient>& client, const std::string& url) {
+  if (client) return FetchFile(*client, url, SmallFileLimits());
+  HttpClient own;
+  return FetchFile(own, url, SmallFileLimits());
+}
+
 }  // namespace vellory::platform

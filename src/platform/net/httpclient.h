@@ -79,4 +79,8 @@ HttpLimits SmallFileLimits();
 // GETs a small file with `client`: the whole body, or nothing on any failure.
 std::optional<std::string> FetchFile(HttpClient& client, const std::string& url, const HttpLimits& limits);
 
+// A start-up file within SmallFileLimits(), with `client` (which its owner
+// can abort), or with a client of its own when none is given.
+std::optional<std::string> FetchSmallFile(const std::shared_ptr<HttpClient>& client, const std::string& url);
+
 }  // namespace vellory::platform
