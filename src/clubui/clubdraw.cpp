@@ -8,6 +8,23 @@
 
 namespace vellory {
 
+void FillPageGradient(QPainter& canvas, int width, int height) {
+  FillVerticalGradient(canvas, 0, 0, width, height, QColor(100, 100, 255), QColor(100, 255, 255));
+}
+
+void DrawPlatformBadges(QPainter& canvas) {
+  canvas.save();
+  canvas.drawImage(30, 400, platform::LoadImageResource("Windows"));
+  canvas.drawImage(622, 400, platform::LoadImageResource("Android"));
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  canvas.setPen(QPen(QColor(255, 0, 0), 2));
+  canvas.setBrush(Qt::NoBrush);
+  // Frames from (28, 398) to (80, 450) and (620, 398) to (672, 450).
+  canvas.drawRoundedRect(QRect(28, 398, 52, 52), 3.5, 3.5);
+  canvas.drawRoundedRect(QRect(620, 398, 52, 52), 3.5, 3.5);
+  canvas.restore();
+}
+
 void FillVerticalGradient(QPainter& canvas, int left, int top, int right, int bottom, const QColor& topColour,
                           const QColor& bottomColour) {
   const int h = bottom - top - 1;

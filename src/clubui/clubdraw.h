@@ -14,6 +14,14 @@ namespace vellory {
 void FillVerticalGradient(QPainter& canvas, int left, int top, int right, int bottom, const QColor& topColour,
                           const QColor& bottomColour);
 
+// The background of every club page: the gradient over the whole picture
+// from blue (100, 100, 255) to cyan (100, 255, 255).
+void FillPageGradient(QPainter& canvas, int width, int height);
+
+// The platform badges of the account, results and top-ten pages: "Windows"
+// at (30, 400) and "Android" at (622, 400), each in a red rounded frame.
+void DrawPlatformBadges(QPainter& canvas);
+
 // The 16 x 16 face at (x, y): a man for "M", a woman for anything else.
 void DrawSexIcon(const QString& sex, int x, int y, QPainter& canvas);
 

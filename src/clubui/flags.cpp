@@ -11,7 +11,7 @@ namespace vellory {
 
 QImage FlagPicture(int continent, int index) {
   if (index < 0 || index >= ContinentSize(continent)) return {};
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "Flag%d_%03d", continent, index);
   return platform::LoadImageResource(name);
 }

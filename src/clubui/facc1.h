@@ -1,0 +1,78 @@
+// The club window: six tabs (account, own results, the game's top ten, the
+// Quzs, the own profile and the chairman), all fetched from the club while
+// the window opens, so that switching tabs costs no request.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "ui/formwidgets.h"
+
+class QTabWidget;
+
+namespace vellory {
+
+class TQuzSuperButton;
+class TFAcc1;
+class AccountPage;
+class ResultsPage;
+class TopTenPage;
+class QuzsPage;
+class AboutMePage;
+class ChairmanPage;
+
+// One tab of the club window: a 702 x 452 picture filling the page, which
+// the tab draws everything on, and the tab's own controls over it.
+class ClubPage : public QWidget {
+ public:
+  explicit ClubPage(TFAcc1& window);
+  // The tab's show handler: redraws the page from the club state.
+  virtual void DrawPage() = 0;
+  TImageBox* Picture() const { return picture_; }
+  TFAcc1& Window() const { return window_; }
+
+ protected:
+  TFAcc1& window_;
+  TImageBox* picture_;
+};
+
+class TFAcc1 : public TModalForm {
+ public:
+  // Runs the opening sequence: the club requests first, then the pages.
+  // `openedForNewGame`: opened by "New Game", so a rated game can be armed.
+  TFAcc1(bool openedForNewGame, QWidget* parent = nullptr);
+  ~TFAcc1() override;
+
+  bool OpenedForNewGame() const { return openedForNewGame_; }
+  // The status icon: the background under it, the account picture and the
+  // lamp of `state` (1 red, 2 yellow, 3 green).
+  void DrawStateIcon(int state);
+  // "BGAccount", the window's background picture.
+  const QImage& BackgroundPicture() const { return background_; }
+  // Draws the page of the tab now shown (after a change of the club state).
+  void DrawCurrentPage();
+
+  TImageBox* ImageIco;
+  TImageBox* ImageCap;
+  QTabWidget* PageControl1;
+  AccountPage* TabSheet1;
+  ResultsPage* TabSheet2;
+  TopTenPage* TabSheet3;
+  QuzsPage* TabSheet4;
+  AboutMePage* TabSheet5;
+  ChairmanPage* TabSheet6;
+  TQuzSuperButton* ButtonOk;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void FormCreate();
+  void ReadOpeningData();
+  ClubPage* Page(int index) const;
+
+  bool openedForNewGame_;
+  QImage background_;
+};
+
+}  // namespace vellory
