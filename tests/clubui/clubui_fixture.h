@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "club/account.h"
+#include "club/club_test_support.h"
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
 #include "club/session.h"
@@ -28,29 +29,6 @@
 
 namespace vellory::testing {
 
-// Every role on its own path of one port, enciphered where the program keeps
-// them enciphered.
-inline club::ClubAddresses ClubAddressesAt(int port) {
-  const uint16_t key = Config().ClubKey;
-  return {EncodeText(LocalUrl(port, "/club"), key), LocalUrl(port, "/wtt"), LocalUrl(port, "/stat"),
-          EncodeText(LocalUrl(port, "/photo/"), key)};
-}
-
-// An account record the club server accepts.
-inline club::TQuzUser ClubMember(const std::string& nick, const std::string& pw) {
-  club::TQuzUser u;
-  u.Nick = nick;
-  u.Pw = pw;
-  u.City = "Oslo";
-  u.Country1 = "Norway";
-  u.Country2 = "1-035";
-  u.Sex = "W";
-  u.EMail = "ann@x.no";
-  u.DateR = "14.12.2019";
-  u.R01 = u.R02 = u.R03 = "xxx";
-  return u;
-}
-
 class ClubWindowTest : public ::testing::Test {
  protected:
   // Extra options of the server ("--transfer-timeout" ...).
@@ -62,7 +40,7 @@ class ClubWindowTest : public ::testing::Test {
     Words().LanguageIndex = 0;
     server_ = std::make_unique<ClubServer>(VELLORY_CLUB_EXECUTABLE, ServerOptions());
     ASSERT_TRUE(server_->Running()) << server_->error();
-    addresses_ = ClubAddressesAt(server_->port());
+    addresses_ = AddressesAt(server_->port());
     client_ = std::make_unique<platform::HttpClient>();
     ClubWindowsUiState& ui = ClubWindowsUi();
     ui = {};
@@ -112,7 +90,7 @@ class ClubWindowTest : public ::testing::Test {
   // as the password).
   void Join(const std::string& nick) {
     platform::HttpClient other;
-    ASSERT_EQ(club::CreateUser(other, addresses_, ClubMember(nick, nick + "-pw")), club::kCreated) << nick;
+    ASSERT_EQ(club::CreateUser(other, addresses_, ValidMember(nick, nick + "-pw")), club::kCreated) << nick;
   }
 
   // Makes `nick` the program's member, logged in with the given state.
