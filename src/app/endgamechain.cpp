@@ -4,7 +4,8 @@
 
 namespace vellory {
 
-void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, int score) {
+void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, club::ClubSessionState& club,
+                  int score) {
   main.LastResult = score;
   port.ShowMenu();
 
@@ -23,11 +24,11 @@ void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, i
   counters[1] = main.LastResult >= kGoodScore ? 1 : 0;
   port.ReportGame(counters);
 
-  if (main.ClubState == 3 && main.RatedGame) {
+  if (club.ClubState == club::kRatedArmed && club.RatedGame) {
     while (!port.RecordRatedResult(main.LastResult) && port.AskRepeat()) {
     }
   }
-  main.RatedGame = false;
+  club.RatedGame = false;
 
   if (!port.CheckChampions()) return;
   const std::optional<int> lowest = port.LowestChampionScore();
@@ -38,7 +39,7 @@ void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, i
 
   if (main.LastResult >= kGoodScore) {
     const int place = port.SubmitWorldTopTen(main.LastResult);
-    if (main.ClubState == 3 && place >= 1 && place <= 10) {
+    if (club.ClubState == club::kRatedArmed && place >= 1 && place <= 10) {
       const int reward = place == 1 ? kWorldFirstPlaceReward : kWorldTopTenReward;
       if (port.AddQuzs(reward)) {
         port.ShowQuzsReward(reward);
@@ -47,7 +48,7 @@ void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, i
     }
   }
   // A rated game is armed for one game only.
-  if (main.ClubState == 3) main.ClubState = 2;
+  if (club.ClubState == club::kRatedArmed) club.ClubState = club::kLoggedIn;
 }
 
 }  // namespace vellory

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/mainstate.h"
+#include "club/session.h"
 #include "shell/settings.h"
 
 namespace vellory {
@@ -62,6 +63,7 @@ class EndGamePort {
 };
 
 // Runs the chain for a game that ended with `score`.
-void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, int score);
+void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, club::ClubSessionState& club,
+                  int score);
 
 }  // namespace vellory

@@ -28,7 +28,13 @@
 #include "platform/core/system.h"
 #include "platform/net/httpclient.h"
 #include "platform/widgets/desktop.h"
+#include "club/currency.h"
+#include "club/gamerecord.h"
 #include "club/protocol/appconfig.h"
+#include "club/session.h"
+#include "club/statistics.h"
+#include "club/account.h"
+#include "clubui/clubrequests.h"
 #include "ui/formkit.h"
 #include "ui/formlink.h"
 #include "ui/formwidgets.h"
@@ -156,8 +162,8 @@ void TForm1::FormCreate() {
   ImageAn = icon(12, 60, [this] { ImageAnClick(); });
   ImageAc = icon(66, 60, [this] {
     PlayClick();
-    if (OnClubWindow) OnClubWindow();
-    ShowClubLamp(Main().ClubState);
+    if (OnClubWindow) OnClubWindow(false);
+    ShowClubLamp(club::ClubSession().ClubState);
   });
   ImageGP = icon(120, 60, [this] {
     PlayClick();
@@ -196,7 +202,7 @@ void TForm1::FormCreate() {
   if (!audio_.Open()) ShowPlainMessage("Error initializing audio!");
   for (const char* name : kEffects) audio_.RegisterEffect(name, platform::ResourceBytes(name));
   audio_.RegisterClick("WClick", platform::ResourceBytes("WClick"));
-  m.RatedGame = false;
+  club::ClubSession().RatedGame = false;
 }
 
 void TForm1::FormDestroy() {
@@ -291,6 +297,13 @@ class TForm1::StartupSteps : public StartupPort {
     return Champions().DistributionLabel == QString::fromLatin1(kMakersLabel.data(), kMakersLabel.size());
   }
   void WriteSettings() override { WriteSettingsFile(f_.SettingsPath()); }
+  bool ReportStart(bool unique) override {
+    return ClubRequest([unique] { return club::ReportStart(ClubClient(), ClubAddressesNow(), unique); });
+  }
+  bool AutoLogin() override {
+    const QString folder = f_.services_.Folder;
+    return ClubRequest([&folder] { return club::AutoLogin(ClubClient(), ClubAddressesNow(), folder); });
+  }
   void OpenMusic() override { f_.audio_.MusicOpen(platform::ResourceBytes("MBGSound"), f_.tempFolder_); }
 
  private:
@@ -301,8 +314,8 @@ void TForm1::RunStartupChain() {
   if (!firstPainted_ || !startupFilesArrived_ || startupFinished_ || destroyed_) return;
   startupFinished_ = true;
   StartupSteps steps(*this);
-  if (!RunFirstPaintSteps(steps, Main(), Settings())) return;
-  ShowClubLamp(Main().ClubState);
+  if (!RunFirstPaintSteps(steps, Main(), Settings(), club::ClubSession())) return;
+  ShowClubLamp(club::ClubSession().ClubState);
   if (introClickPending_) ImageZClick();
 }
 
@@ -438,7 +451,7 @@ void TForm1::ShowMenuIcons() {
   ImageGP->setToolTip("\"" + ProductName() + "\"" + Text(wOn) + "Google Play");
   PaintOverBackdrop(ImageSt, platform::LoadImageResource("GStat48"));
   ImageSt->setToolTip(Text(wStatistics));
-  ShowClubLamp(Main().ClubState);
+  ShowClubLamp(club::ClubSession().ClubState);
 }
 
 void TForm1::ShowClubLamp(int status) {
@@ -467,15 +480,16 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Button1Click() {
   MainState& m = Main();
+  club::ClubSessionState& s = club::ClubSession();
   PlayClick();
-  m.RatedGame = false;
-  if (OnClubWindow) OnClubWindow();  // the rated-game box can be ticked there
-  if (m.ClubState == 3) {
-    // The club server cannot be reached: the game runs unrated.
+  s.RatedGame = false;
+  if (OnClubWindow) OnClubWindow(true);  // the rated-game box can be ticked there
+  if (s.ClubState == club::kRatedArmed &&
+      !ClubRequest([] { return club::StartRatedGame(ClubClient(), ClubAddressesNow()); })) {
+    // The game could not be charged (the state is 1 now): it runs unrated.
     ShowNoticeLines(Text(wCouldNotConnect), Text(wGameNotRated));
-    m.ClubState = 1;
   }
-  ShowClubLamp(m.ClubState);
+  ShowClubLamp(s.ClubState);
   ShowMenu(false);
   Image1->setGeometry(0, 0, kSceneWidth, kSceneHeight);
   Image1->show();
@@ -524,6 +538,30 @@ class TForm1::EndSteps : public EndGamePort {
     if (f_.OnCartridgeReward) f_.OnCartridgeReward();
   }
   void PlayJingle() override { f_.PlayEffect("MWin"); }
+  void ReportGame(const GameCounters&) override {
+    const int score = Main().LastResult;
+    ClubRequest([score] { return club::ReportGame(ClubClient(), ClubAddressesNow(), score); });
+  }
+  bool RecordRatedResult(int score) override {
+    return ClubRequest([score] { return club::SaveRatedScore(ClubClient(), ClubAddressesNow(), score); });
+  }
+  int SubmitWorldTopTen(int score) override {
+    club::ClubSessionState& s = club::ClubSession();
+    s.WorldScore = score;
+    s.WorldPlace = -1;
+    if (f_.OnWorldTopTenSubmit) f_.OnWorldTopTenSubmit();
+    return s.WorldPlace;
+  }
+  bool AddQuzs(int amount) override {
+    const std::string nick = club::ClubSession().QuzUser.Nick;
+    return ClubRequest([&nick, amount] { return club::AddQuzs(ClubClient(), ClubAddressesNow(), nick, amount); });
+  }
+  void ReadBalance() override {
+    const std::string nick = club::ClubSession().QuzUser.Nick;
+    if (const std::optional<int32_t> balance =
+            ClubRequest([&nick] { return club::ReadQuzs(ClubClient(), ClubAddressesNow(), nick); }))
+      club::ClubSession().QuzUser.R04 = *balance;
+  }
   bool AskRepeat() override {
     const QString question = Text(wCouldNotConnect) + "\n\r" + Text(wRepeat);
     if (f_.OnConfirm) return f_.OnConfirm(question);
@@ -547,7 +585,10 @@ class TForm1::EndSteps : public EndGamePort {
 
 void TForm1::EndGame() {
   EndSteps steps(*this);
-  RunEndOfGame(steps, Main(), Settings(), game_.Score);
+  RunEndOfGame(steps, Main(), Settings(), club::ClubSession(), game_.Score);
+  // The account icon follows the state the chain left (a rated game is armed
+  // for one game only).
+  ShowClubLamp(club::ClubSession().ClubState);
 }
 
 void TForm1::EnterChampion(int score) {

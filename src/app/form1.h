@@ -64,7 +64,12 @@ class TForm1 : public QWidget {
 
   // Hooks of the windows and club requests that other modules provide; each
   // defaults to what happens when the club server cannot be reached.
-  std::function<void()> OnChampions, OnOptions, OnAbout, OnStatistics, OnWorldTopTen, OnClubWindow;
+  std::function<void()> OnChampions, OnOptions, OnAbout, OnStatistics, OnWorldTopTen;
+  // The club window; `openedForNewGame` lets it arm a rated game.
+  std::function<void(bool openedForNewGame)> OnClubWindow;
+  // The World Top Ten submission window for the score and place of
+  // club::ClubSession() (WorldScore, WorldPlace).
+  std::function<void()> OnWorldTopTenSubmit;
   // Shows the cartridge reward window (after the kind has changed).
   std::function<void()> OnCartridgeReward;
   // Every sound effect the window plays, as it plays it.
@@ -84,6 +89,7 @@ class TForm1 : public QWidget {
   // Asks a Yes/No question; true for Yes.
   std::function<bool(const QString&)> OnConfirm;
 
+  const QString& Folder() const { return services_.Folder; }
   QString SettingsPath() const { return services_.Folder + kSettingsFileName; }
   QString ChampionsPath() const { return services_.Folder + kChampionsFileName; }
 

@@ -1,6 +1,7 @@
 // The program-wide state the main window owns for the whole run. The language,
 // the cartridge kind and the frame-time display live with the settings
-// (Words().LanguageIndex, Settings()), which read and write them.
+// (Words().LanguageIndex, Settings()), which read and write them; the club
+// state and the rated game with the club library (club::ClubSession()).
 #pragma once
 
 #include <QImage>
@@ -11,8 +12,6 @@
 namespace vellory {
 
 struct MainState {
-  uint8_t ClubState = 1;      // 1 nobody logged in, 2 logged in, 3 rated game armed
-  bool RatedGame = false;
   bool Playing = false;
   bool MenuShown = false;
   int32_t LastResult = -1000;  // -1000: no game yet

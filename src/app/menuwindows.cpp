@@ -2,6 +2,12 @@
 
 #include "app/form1.h"
 #include "app/mainstate.h"
+#include "club/session.h"
+#include "clubui/clubrequests.h"
+#include "clubui/facc1.h"
+#include "clubui/formserverread.h"
+#include "clubui/formserverwrite.h"
+#include "clubui/fstat.h"
 #include "game/formbullet.h"
 #include "game/formopt.h"
 #include "shell/champions.h"
@@ -46,6 +52,26 @@ MenuWindows WireWindows(TForm1& form) {
     champions->exec();
   };
   form.OnAbout = [about] { about->exec(); };
+
+  // The club's windows are made afresh each time they open.
+  ClubWindowsUi().PlayClick = click;
+  ClubWindowsUi().ProgramFolder = form.Folder();
+  form.OnClubWindow = [&form](bool openedForNewGame) {
+    TFAcc1 window(openedForNewGame, &form);
+    window.exec();
+  };
+  form.OnStatistics = [&form] {
+    TFStat window(Main().MenuBackground, &form);
+    window.exec();
+  };
+  form.OnWorldTopTen = [&form] {
+    TFormServerRead window(Main().MenuBackground, &form);
+    window.exec();
+  };
+  form.OnWorldTopTenSubmit = [&form] {
+    TFormServerWrite window(Main().MenuBackground, &form);
+    window.exec();
+  };
   return {about, name, options, champions, reward};
 }
 

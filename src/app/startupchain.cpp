@@ -2,7 +2,8 @@
 
 namespace vellory {
 
-bool RunFirstPaintSteps(StartupPort& port, MainState& main, SettingsState& settings) {
+bool RunFirstPaintSteps(StartupPort& port, MainState& main, SettingsState& settings,
+                        club::ClubSessionState& club) {
   if (!port.CheckChampions()) return false;
   port.ApplyLanguage();
   if (main.NewsFlag) port.ShowNews(main.NewsLines);
@@ -13,8 +14,8 @@ bool RunFirstPaintSteps(StartupPort& port, MainState& main, SettingsState& setti
     else settings.UniqueStart = port.ReportStart(true);
     port.WriteSettings();
   }
-  main.ClubState = 1;
-  if (port.AutoLogin()) main.ClubState = 2;
+  club.ClubState = club::kLoggedOut;
+  if (port.AutoLogin()) club.ClubState = club::kLoggedIn;
   port.OpenMusic();
   return true;
 }

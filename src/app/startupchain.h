@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/mainstate.h"
+#include "club/session.h"
 #include "shell/settings.h"
 
 namespace vellory {
@@ -37,6 +38,7 @@ class StartupPort {
 
 // Runs the steps after the intro is drawn. Returns false when the champions
 // check stopped the start-up (nothing after it ran).
-bool RunFirstPaintSteps(StartupPort& port, MainState& main, SettingsState& settings);
+bool RunFirstPaintSteps(StartupPort& port, MainState& main, SettingsState& settings,
+                        club::ClubSessionState& club);
 
 }  // namespace vellory

@@ -79,27 +79,34 @@ bool StartRatedGame(platform::HttpClient& client, const ClubAddresses& addresses
   return s.RatedGame;
 }
 
+bool SaveRatedScore(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score) {
+  ClubSessionState& s = ClubSession();
+  if (s.ClubState != kRatedArmed || !s.RatedGame) return false;
+  TQuzGame game;
+  bool stored = false;
+  // A record without games cannot average a score (the start charged none),
+  // so it is only stored when the start counted it.
+  if (ReadGame(client, addresses, s.QuzUser.Nick, s.QuzUser.Pw, game) && game.Kon > 0) {
+    const TQuzGame kept = game;
+    game.Rating = RatingAddScore(game.Kon, score, 0, game.Rating, 1);
+    game.Best = std::max(game.Best, score);
+    stored = SaveGame(client, addresses, s.QuzUser.Nick, s.QuzUser.Pw, game);
+    if (!stored) {
+      game.Best = kept.Best;
+      game.Rating = kept.Rating;
+    }
+  }
+  s.QuzGame = game;
+  return stored;
+}
+
 bool EndRatedGame(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score,
                   const std::function<bool()>& repeat) {
   ClubSessionState& s = ClubSession();
   bool stored = false;
   if (s.ClubState == kRatedArmed && s.RatedGame) {
-    do {
-      TQuzGame game;
-      // A record without games cannot average a score (the start charged
-      // none), so it is only stored when the start counted it.
-      if (ReadGame(client, addresses, s.QuzUser.Nick, s.QuzUser.Pw, game) && game.Kon > 0) {
-        const TQuzGame kept = game;
-        game.Rating = RatingAddScore(game.Kon, score, 0, game.Rating, 1);
-        game.Best = std::max(game.Best, score);
-        stored = SaveGame(client, addresses, s.QuzUser.Nick, s.QuzUser.Pw, game);
-        if (!stored) {
-          game.Best = kept.Best;
-          game.Rating = kept.Rating;
-        }
-      }
-      s.QuzGame = game;
-    } while (!stored && repeat && repeat());
+    while (!(stored = SaveRatedScore(client, addresses, score)) && repeat && repeat()) {
+    }
   }
   s.RatedGame = false;
   return stored;

@@ -30,6 +30,9 @@ bool ReadTopTen(platform::HttpClient& client, const ClubAddresses& addresses, st
 // game that cannot be charged drops ClubState to 1, and the window says so.
 bool StartRatedGame(platform::HttpClient& client, const ClubAddresses& addresses);
 
+// One attempt to add `score` to the rated record (ClubState 3 with a
+// charged game): read, add by the rating rule, save. RatedGame stays.
+bool SaveRatedScore(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score);
 // The end of a rated game: adds `score` to the record, asking `repeat`
 // ("Could not connect to server! Repeat?") after each failure while it says
 // yes. Clears RatedGame; true when the score was stored. ClubState stays: the

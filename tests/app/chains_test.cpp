@@ -73,16 +73,17 @@ TEST_P(StartupChainTest, RunsItsStepsInOrder) {
   port.reportAnswer = c.reportAnswer;
   port.loginAnswer = c.loginAnswer;
   MainState main;
-  main.ClubState = 3;  // whatever it was: the start-up decides
+  club::ClubSessionState club;
+  club.ClubState = 3;  // whatever it was: the start-up decides
   main.NewsFlag = c.newsFlag;
   main.NewsLines = {"a", "b", "c"};
   SettingsState settings;
   settings.UniqueStart = c.uniqueStartBefore;
 
-  EXPECT_EQ(RunFirstPaintSteps(port, main, settings), c.championsOk);
+  EXPECT_EQ(RunFirstPaintSteps(port, main, settings, club), c.championsOk);
   EXPECT_EQ(Joined(port.steps), c.steps);
   EXPECT_EQ(settings.UniqueStart, c.uniqueStartAfter);
-  EXPECT_EQ(main.ClubState, c.clubState);
+  EXPECT_EQ(club.ClubState, c.clubState);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,12 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupChain, OfflineClubStepsLeaveTheStartDueAndNobodyLoggedIn) {
   OfflineStartup port;
   MainState main;
+  club::ClubSessionState club;
   SettingsState settings;
   settings.UniqueStart = false;
-  EXPECT_TRUE(RunFirstPaintSteps(port, main, settings));
+  EXPECT_TRUE(RunFirstPaintSteps(port, main, settings, club));
   EXPECT_EQ(Joined(port.steps), "check language write music");
   EXPECT_FALSE(settings.UniqueStart);
-  EXPECT_EQ(main.ClubState, 1);
+  EXPECT_EQ(club.ClubState, 1);
 }
 
 // ---- End of a game ----
@@ -196,8 +198,9 @@ class EndGameChainTest : public ::testing::TestWithParam<EndCase> {};
 TEST_P(EndGameChainTest, RunsItsStepsInOrder) {
   const EndCase& c = GetParam();
   MainState main;
-  main.ClubState = static_cast<uint8_t>(c.clubState);
-  main.RatedGame = c.rated;
+  club::ClubSessionState club;
+  club.ClubState = c.clubState;
+  club.RatedGame = c.rated;
   SettingsState settings;
   settings.CartridgeKind = static_cast<uint8_t>(c.cartridgeBefore);
   ClubEnd port;
@@ -208,12 +211,12 @@ TEST_P(EndGameChainTest, RunsItsStepsInOrder) {
   port.creditAnswer = c.creditAnswer;
   port.championsOk = c.championsOk;
 
-  RunEndOfGame(port, main, settings, c.score);
+  RunEndOfGame(port, main, settings, club, c.score);
   EXPECT_EQ(Joined(port.steps), c.steps);
   EXPECT_EQ(main.LastResult, c.score);
   EXPECT_EQ(settings.CartridgeKind, c.cartridgeAfter);
-  EXPECT_EQ(main.ClubState, c.clubStateAfter);
-  EXPECT_FALSE(main.RatedGame);
+  EXPECT_EQ(club.ClubState, c.clubStateAfter);
+  EXPECT_FALSE(club.RatedGame);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,26 +267,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EndGameChain, OfflineClubStepsRecordNothingAndEarnNothing) {
   MainState main;
-  main.ClubState = 3;
-  main.RatedGame = true;
+  club::ClubSessionState club;
+  club.ClubState = 3;
+  club.RatedGame = true;
   SettingsState settings;
   settings.CartridgeKind = 4;
   OfflineEnd port;
   port.main = &main;
   port.repeatAnswers = {true, false};
-  RunEndOfGame(port, main, settings, 1650);
+  RunEndOfGame(port, main, settings, club, 1650);
   // The offline record fails: the player is asked, and a No gives up.
   EXPECT_EQ(Joined(port.steps), "menu:1650 repeat:yes repeat:no check jingle champion:1650");
-  EXPECT_EQ(main.ClubState, 2);
+  EXPECT_EQ(club.ClubState, 2);
 }
 
 TEST(EndGameChain, UnreadableTableEntersNothing) {
   MainState main;
+  club::ClubSessionState club;
   SettingsState settings;
   OfflineEnd port;
   port.main = &main;
   port.lowest.reset();
-  RunEndOfGame(port, main, settings, 1300);
+  RunEndOfGame(port, main, settings, club, 1300);
   EXPECT_EQ(Joined(port.steps), "menu:1300 reward jingle check");
 }
 

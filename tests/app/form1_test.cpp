@@ -16,6 +16,8 @@
 
 #include "app/form1.h"
 #include "app/mainstate.h"
+#include "club/session.h"
+#include "clubui/clubrequests.h"
 #include "app/menuwindows.h"
 #include "controls/quzsuperbutton.h"
 #include "game/formopt.h"
@@ -61,6 +63,10 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Main() = MainState{};
+    club::ResetClubSession();
+    // No club: empty addresses are refused before any connection.
+    ClubWindowsUi() = {};
+    ClubWindowsUi().Addresses = [] { return club::ClubAddresses{}; };
     Settings() = DefaultSettings();
     Words() = {};
     Champions() = {};
@@ -230,7 +236,7 @@ TEST_F(MainWindowTest, StartsOfflineWithTheFilesBesideTheProgram) {
   EXPECT_EQ(Settings().PlayerName, "Борис");
   EXPECT_EQ(form->NewGameButton()->text(), "Новая игра");
   EXPECT_EQ(form->windowTitle(), "Велри");
-  EXPECT_EQ(Main().ClubState, 1);
+  EXPECT_EQ(club::ClubSession().ClubState, 1);
   EXPECT_TRUE(Main().ApkLink.isEmpty());
   EXPECT_TRUE(Main().StoreLink.isEmpty());
   EXPECT_EQ(Champions().DistributionLabel, "VEL");

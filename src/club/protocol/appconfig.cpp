@@ -71,6 +71,7 @@ bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error)
       {"FtpUser", nullptr, &AppConfig::FtpUser},
       {"FtpPassword", nullptr, &AppConfig::FtpPassword},
       {"FtpFolder", nullptr, &AppConfig::FtpFolder},
+      {"PaymentAddress", nullptr, &AppConfig::PaymentAddress},
       {"ClientId", nullptr, &AppConfig::ClientId},
       {"HelpAddress1", nullptr, &AppConfig::HelpAddress1},
       {"HelpAddress2", nullptr, &AppConfig::HelpAddress2},
