@@ -15,6 +15,7 @@
 namespace vellory {
 int RunControlsDemo();
 int RunWindowsDemo();
+int RunClubDemo();
 }
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
 
   if (app.arguments().contains("--demo-controls")) return vellory::RunControlsDemo();
   if (app.arguments().contains("--demo-windows")) return vellory::RunWindowsDemo();
+  if (app.arguments().contains("--demo-club")) return vellory::RunClubDemo();
 
   app.setApplicationName("Vellory");
   vellory::platform::SystemClock clock;

@@ -108,8 +108,9 @@ void TFAcc1::FormShow() {
   ImageCap->SetPicture(caption);
   TabSheet1->FormShow();
   setWindowTitle(Text(wClubTitle));
+  // "Top 10" and "Quzs" are the same in both languages.
   const QString captions[6] = {Text(wMyAccount), Text(wMyResults), "Top 10",
-                               Text(wQuzs),      Text(wAboutMe),   Text(wTheChairman)};
+                               "Quzs",           Text(wAboutMe),   Text(wTheChairman)};
   for (int i = 0; i < 6; ++i) PageControl1->setTabText(i, captions[i]);
   DrawCurrentPage();
 }
