@@ -52,8 +52,11 @@ void Colour(QWidget* edit, const QColor& text, const QColor& base) {
 }
 
 TQuzSuperButton* ActionButton(QWidget* parent, const QRect& geometry) {
-  TQuzSuperButton* button =
-      MakeSkinnedButton(parent, geometry, CellHeightFont(QStringLiteral("Arial"), 13, true), QString(), false);
+  // 13 pixels is the letters' size here, as on the menu's buttons.
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(13);
+  font.setBold(true);
+  TQuzSuperButton* button = MakeSkinnedButton(parent, geometry, font, QString(), false);
   button->SetGrayDis(true);
   return button;
 }
