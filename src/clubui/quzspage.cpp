@@ -117,6 +117,11 @@ void QuzsPage::DrawPage() {
   DrawQuzsPage();
 }
 
+void QuzsPage::hideEvent(QHideEvent* event) {
+  RxGIFAnD->Stop();
+  ClubPage::hideEvent(event);
+}
+
 void QuzsPage::SpinQuzsAddUsChange(int value) {
   QuzsTransfer().TransferAmount = value;
   DrawQuzsPage();

@@ -54,6 +54,10 @@ class QuzsPage : public ClubPage {
   QSpinBox* SpinQuzsAddUs;
   QLineEdit* EditQuzsAddUs;
   TQuzSuperButton* ButtonQuzsAddUs;
+
+ protected:
+  // The globe turns only while the tab is in view.
+  void hideEvent(QHideEvent* event) override;
 };
 
 }  // namespace vellory
