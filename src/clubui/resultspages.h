@@ -1,20 +1,59 @@
-// The club window's own-results and top-ten tabs.
+// The club window's own-results and top-ten tabs: read-only tables drawn from
+// what the window fetched, each with a refresh button that fetches again.
 #pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "clubui/facc1.h"
 
 namespace vellory {
 
-class ResultsPage : public ClubPage {
+class TQuzSuperButton;
+
+// The 54 x 45 refresh button of the club's tabs: skinned, no caption, a
+// circular-arrow symbol. A click plays the click sound, then runs `click`.
+TQuzSuperButton* MakeRefreshButton(QWidget* parent, QPoint at, const std::function<void()>& click);
+
+// What the tables write where the club could not be read.
+QString NoConnectText();
+
+// A page drawn as a table of texts. The texts of the last drawing are kept in
+// drawing order, so a test can tell what a cell says without reading glyphs.
+class TablePage : public ClubPage {
  public:
-  explicit ResultsPage(TFAcc1& window);
-  void DrawPage() override;
+  using ClubPage::ClubPage;
+  const QStringList& DrawnTexts() const { return drawnTexts_; }
+
+ protected:
+  // A new picture with the page's gradient and its yellow title: the start
+  // of every drawing, which forgets the texts of the last one.
+  QImage TitledPicture(const QString& title);
+  // DrawShadowText that remembers the text.
+  void DrawText(QPainter& canvas, const QString& text, int left, int right, int top, char alignment);
+  QStringList drawnTexts_;
 };
 
-class TopTenPage : public ClubPage {
+class ResultsPage : public TablePage {
+ public:
+  explicit ResultsPage(TFAcc1& window);
+  // DrawResultsPage.
+  void DrawPage() override;
+  void ButtonRef2Click();
+
+  TQuzSuperButton* ButtonRef2;
+};
+
+class TopTenPage : public TablePage {
  public:
   explicit TopTenPage(TFAcc1& window);
+  // DrawTopTenPage.
   void DrawPage() override;
+  void ButtonRef3Click();
+
+  TQuzSuperButton* ButtonRef3;
 };
 
 }  // namespace vellory
