@@ -7,6 +7,8 @@
 #include <climits>
 
 #include "club/currency.h"
+#include "club/protocol/appconfig.h"
+#include "club/protocol/cipher.h"
 #include "club/protocol/codec.h"
 #include "club/session.h"
 #include "clubui/clubdraw.h"
@@ -29,10 +31,6 @@ constexpr TColor kYellow = 0x00FFFF;
 constexpr TColor kRed = 0x0000FF;
 
 constexpr WordPair kNoConnectMessage{{"No Connect!", "No Connect!"}};
-
-// The club's payment page. The program has no such setting yet: with no
-// address there is no page to open.
-const QString kPaymentAddress;
 
 QFont PageFont(int height) { return CellHeightFont(QStringLiteral("Comic Sans MS"), height, true); }
 
@@ -190,7 +188,9 @@ void QuzsPage::ButtonQuzsAddMeClick() {
   // Pasted as the payment's comment, it tells the club whose account to fill.
   ClubCopyToClipboard(OwnNick() + "#" + Text(wRefill));
   ClubMessage(this, Text(wAddCommentWhenPaying), Text(wPaymentCreditedWithin24h));
-  if (!kPaymentAddress.isEmpty()) ClubOpenWebAddress(kPaymentAddress + "100");
+  // Kept enciphered like the club's other addresses, deciphered for this use.
+  const std::string page = DecodeText(Config().PaymentAddress, Config().ClubKey);
+  if (!page.empty()) ClubOpenWebAddress(QString::fromStdString(page) + "100");
 }
 
 void QuzsPage::ButtonQuzsAddUsClick() {

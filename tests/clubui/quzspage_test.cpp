@@ -8,6 +8,7 @@
 
 #include "club/currency.h"
 #include "club/tournament.h"
+#include "club/protocol/cipher.h"
 #include "clubui_fixture.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/widgets/gifplayer.h"
@@ -244,8 +245,10 @@ TEST_F(QuzsPageTest, AddQuzsCopiesTheCommentAndExplains) {
   EXPECT_EQ(messages_[0],
             "Add a comment when you pay, simply by inserting it from the clipboard!|"
             "In case of payment, Quzs will be credited to the account within 24 hours.");
-  // No payment page is configured: nothing is opened.
-  EXPECT_TRUE(opened_.isEmpty());
+  // The payment page, deciphered, with the amount appended.
+  const QString page = QString::fromStdString(DecodeText(Config().PaymentAddress, Config().ClubKey)) + "100";
+  EXPECT_EQ(opened_, (QStringList{page, page}));
+  EXPECT_TRUE(page.startsWith("https://"));
   EXPECT_EQ(clicks_, 2);
 }
 
