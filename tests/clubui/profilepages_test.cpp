@@ -310,6 +310,8 @@ TEST_F(ProfilePagesTest, ProfileSavedInTheEditorShowsOnTheAboutMePageAfterItClos
   auto window = OpenWindow();
   AboutMePage* page = window->TabSheet5;
   ASSERT_EQ(RedTextPixels(Picture(page), QRect(300, 10, 400, 31)), 0);
+  // The member leads the top ten: the chairman read after the editor shows the new profile.
+  club::ClubSession().TopTen[0].Nick = "Ann";
   bool editorSeen = false;
   QTimer::singleShot(0, [&] {
     auto* editor = dynamic_cast<TFAcc2*>(QApplication::activeModalWidget());
@@ -324,6 +326,7 @@ TEST_F(ProfilePagesTest, ProfileSavedInTheEditorShowsOnTheAboutMePageAfterItClos
   page->ButtonAva1->click();
   EXPECT_TRUE(editorSeen);
   EXPECT_EQ(club::ClubSession().QuzUser.Info.Name1, "Annabel");
+  EXPECT_EQ(club::ClubSession().ChairmanInfo.Name1, "Annabel");
   EXPECT_GT(RedTextPixels(Picture(page), QRect(300, 10, 400, 31)), 20);
   EXPECT_EQ(clicks_ - clicksBefore, 3);  // the page's button and the editor's two
 }
