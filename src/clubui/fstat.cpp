@@ -41,9 +41,10 @@ QColor StatRowColour(int row) {
 void StatCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   painter->save();
   painter->setFont(option.font);
-  // The cell reaches 4 pixels into its left neighbour, under an outline one
-  // pixel outside it.
-  QRect cell = option.rect;
+  // The cell keeps its last column and row of pixels for the grid's line,
+  // reaches 4 pixels into its left neighbour, and is outlined one pixel
+  // outside.
+  QRect cell = option.rect.adjusted(0, 0, -1, -1);
   cell.setLeft(cell.left() - 4);
   painter->setPen(QColor(80, 80, 80));
   painter->setBrush(Qt::NoBrush);
@@ -70,9 +71,9 @@ TFStat::TFStat(const QImage& menuBackground, QWidget* parent) : TModalForm(paren
   SG = new QTableWidget(kRows, 2, this);
   SG->horizontalHeader()->hide();
   SG->verticalHeader()->hide();
-  SG->setShowGrid(true);
-  // The grid's lines in the grey of the cells' outlines, which they cover.
-  SG->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(80, 80, 80); }"));
+  // The cells draw the grid's lines themselves (their outlines), so that a
+  // cell reaching into its neighbour covers the neighbour's line.
+  SG->setShowGrid(false);
   SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SG->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   SG->setEditTriggers(QAbstractItemView::NoEditTriggers);
