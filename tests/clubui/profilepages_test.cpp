@@ -104,7 +104,9 @@ void ExpectBandsAndIcons(const QImage& picture, int rows, int top, const char* c
       for (int ix = 0; ix < 27; ++ix) {
         const int alpha = qAlpha(icon.pixel(ix, iy));
         const QRgb shown = picture.pixel(265 + ix, y + 2 + iy) | 0xFF000000;
-        if (alpha == 0) EXPECT_EQ(shown, picture.pixel(262, y + 2 + iy) | 0xFF000000) << ix << "," << iy;
+        if (alpha == 0) {
+          EXPECT_EQ(shown, picture.pixel(262, y + 2 + iy) | 0xFF000000) << ix << "," << iy;
+        }
         if (alpha == 255) {
           ++opaque;
           EXPECT_EQ(shown, icon.pixel(ix, iy) | 0xFF000000) << ix << "," << iy;
