@@ -92,6 +92,7 @@ struct FieldCase {
   bool canCreate;
   bool canLogIn;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 class AccountFieldTest : public AccountPageTest, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -147,6 +148,7 @@ struct TypingCase {
   const char* shown;
   int lamp;
 };
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 
 class AccountTypingTest : public AccountPageTest, public ::testing::WithParamInterface<TypingCase> {};
 
@@ -207,7 +209,32 @@ TEST_F(AccountPageTest, OpeningLoggedOutKeepsOnlyNickAndPasswordOfTheRecord) {
   EXPECT_FALSE(page.Button3->isEnabled());
   EXPECT_FALSE(page.Button4->isEnabled());
   EXPECT_EQ(StatusLamp(), 1);
+  EXPECT_EQ(PageLamp(kNickLamp), 3);
+  EXPECT_EQ(PageLamp(kPasswordLamp), 3);
+  EXPECT_EQ(PageLamp(kCityLamp), 1);
+  EXPECT_EQ(PageLamp(kEMailLamp), 1);
 }
+
+// The member count line: red text centred below the frame, only when the
+// count was read.
+class AccountMemberCountTest : public AccountPageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AccountMemberCountTest, ShownOnlyWhenRead) {
+  const bool serverUp = GetParam();
+  if (!serverUp) {
+    ASSERT_EQ(server_->Stop(), "");
+  }
+  AccountPage& page = Open();
+  EXPECT_EQ(club::ClubSession().MemberCountRead, serverUp);
+  const QImage picture = page.Picture()->Picture();
+  int red = 0;
+  for (int y = 420; y < 444; ++y)
+    for (int x = 100; x < 600; ++x) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+  EXPECT_EQ(red > 20, serverUp) << red;
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, AccountMemberCountTest, ::testing::Bool(),
+                         [](const auto& c) { return c.param ? "Up" : "Down"; });
 
 TEST_F(AccountPageTest, ProgrammaticFillingDoesNotEnableSaveButTypingAfterAMouseMoveDoes) {
   club::ClubSession().QuzUser.Nick = "stored";
@@ -341,6 +368,7 @@ struct LoginFailureCase {
   const char* name;
   bool serverDown;
 };
+void PrintTo(const LoginFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class AccountLoginFailureTest : public AccountPageTest, public ::testing::WithParamInterface<LoginFailureCase> {};
 
@@ -453,6 +481,7 @@ TEST_F(AccountPageTest, SaveWritesTheEncipheredPasswordOnlyAndDeleteRemovesIt) {
   EXPECT_FALSE(club::ClubSession().UserFileStored);
   EXPECT_TRUE(page.Button3->isEnabled());
   EXPECT_FALSE(page.Button4->isEnabled());
+  EXPECT_EQ(clicks_, 2);
 }
 
 TEST_F(AccountPageTest, StoredUserFileEnablesOnlyDelete) {
