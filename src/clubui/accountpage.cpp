@@ -121,15 +121,20 @@ class OwnerDrawnComboBox : public QComboBox {
   }
 };
 
-// The password box masks with "#".
-class HashMaskStyle : public QProxyStyle {
+// The password box masks with "#"; the lists drop down below their box with
+// a few items (a list around the chosen item would cover the whole window
+// for the longest continents).
+class AccountControlStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_LineEdit_PasswordCharacter) return '#';
+    if (hint == SH_ComboBox_Popup) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };
+
+constexpr int kVisibleListItems = 8;
 
 QFont ControlFont() { return CellHeightFont(QStringLiteral("Comic Sans MS"), 20, true); }
 
@@ -185,9 +190,6 @@ AccountPage::AccountPage(TFAcc1& window) : ClubPage(window) {
 
   Edit1 = MakeEdit(this, QRect(10, 89, 170, 21), 12);
   Edit2 = MakeEdit(this, QRect(10, 163, 170, 21), 12);
-  auto* mask = new HashMaskStyle;
-  mask->setParent(Edit2);
-  Edit2->setStyle(mask);
   CheckBox1 = MakeCheckBox(this, QRect(10, 198, 170, 17));
   ComboBox1 = MakeComboBox<QComboBox>(this, QRect(10, 250, 170, 26));
   ComboBox2 = MakeComboBox<OwnerDrawnComboBox>(this, QRect(10, 283, 170, 26));
@@ -201,6 +203,13 @@ AccountPage::AccountPage(TFAcc1& window) : ClubPage(window) {
   RxGIFAn1->setGeometry(194, 365, 55, 45);
   RxGIFAn1->SetLooping(true);
   CheckBox2 = MakeCheckBox(this, QRect(255, 378, 271, 17));
+  auto* controlStyle = new AccountControlStyle;
+  controlStyle->setParent(this);
+  Edit2->setStyle(controlStyle);
+  for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) {
+    box->setStyle(controlStyle);
+    box->setMaxVisibleItems(kVisibleListItems);
+  }
 
   const QFont buttonFont = CellHeightFont(QStringLiteral("Arial"), 24, true);
   TQuzSuperButton** buttons[] = {&Button1, &Button2, &Button3, &Button4};
