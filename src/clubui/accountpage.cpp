@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -78,9 +79,8 @@ bool IsEditingKey(int key) {
   }
 }
 
-bool TypedTextPasses(AccountField field, const QKeyEvent& key) {
-  if (key.text().isEmpty() || IsEditingKey(key.key())) return true;
-  for (const QChar c : key.text()) {
+bool TypedTextPasses(AccountField field, const QString& text) {
+  for (const QChar c : text) {
     if (!HasCp1251Form(QString(c))) return false;
     const std::string byte = ToRecord(QString(c));
     if (byte.size() != 1 || !AcceptsTypedCharacter(field, byte[0])) return false;
@@ -459,14 +459,20 @@ void AccountPage::Edit5Change() { FieldChanged(Edit5, AccountField::EMail); }
 
 bool AccountPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picture_ && event->type() == QEvent::MouseMove) ImageN1MouseMove();
+  const AccountField field = watched == Edit1   ? AccountField::Nick
+                             : watched == Edit2 ? AccountField::Password
+                             : watched == Edit4 ? AccountField::City
+                             : watched == Edit5 ? AccountField::EMail
+                                                : AccountField::TypedCharacter;
+  if (field == AccountField::TypedCharacter) return ClubPage::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
-    const AccountField field = watched == Edit1   ? AccountField::Nick
-                               : watched == Edit2 ? AccountField::Password
-                               : watched == Edit4 ? AccountField::City
-                               : watched == Edit5 ? AccountField::EMail
-                                                  : AccountField::TypedCharacter;
-    if (field != AccountField::TypedCharacter && !TypedTextPasses(field, *static_cast<QKeyEvent*>(event)))
-      return true;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!IsEditingKey(key->key()) && !TypedTextPasses(field, key->text())) return true;
+  }
+  // Characters composed by an input method (dead keys) arrive this way.
+  if (event->type() == QEvent::InputMethod) {
+    auto* composed = static_cast<QInputMethodEvent*>(event);
+    if (!TypedTextPasses(field, composed->commitString())) composed->setCommitString(QString());
   }
   return ClubPage::eventFilter(watched, event);
 }

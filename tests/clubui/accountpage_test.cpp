@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -174,6 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"BackspacePasses", 1, "abcx\b", "abc", 3},
                       TypingCase{"CharacterWithoutCodePageForm", 4, "Rome北", "Rome", 3}),
     [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(AccountPageTest, ComposedCharactersPassTheSameFilter) {
+  AccountPage& page = Open();
+  page.Edit5->setText("a@b");
+  page.Edit4->setText("Lyon");
+  for (QLineEdit* edit : {page.Edit5, page.Edit4}) {
+    QInputMethodEvent composed;
+    composed.setCommitString("ё");
+    QCoreApplication::sendEvent(edit, &composed);
+  }
+  EXPECT_EQ(page.Edit5->text(), "a@b");
+  EXPECT_EQ(page.Edit4->text(), "Lyonё");
+}
 
 TEST_F(AccountPageTest, HidePasswordMasksWithHashes) {
   AccountPage& page = Open();
