@@ -116,6 +116,11 @@ class OwnerDrawnComboBox : public QComboBox {
     item.state &= ~QStyle::State_Selected;
     item.rect = style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, this);
     item.font = font();
+    if (!isEnabled()) {
+      // Grey text on the face the style gives a disabled box, like the others.
+      item.palette.setCurrentColorGroup(QPalette::Disabled);
+      item.palette.setColor(QPalette::Disabled, QPalette::Base, Qt::transparent);
+    }
     painter.setFont(font());
     itemDelegate()->paint(&painter, item, model()->index(currentIndex(), modelColumn(), rootModelIndex()));
   }
