@@ -235,7 +235,7 @@ void TFormServerWrite::ComboBox2Change(int index) {
 }
 
 void TFormServerWrite::ComboBox3Change(int index) {
-  if (index >= 0) Settings().Sex = index == 1 ? "W" : "M";
+  if (index >= 0) Settings().Sex.assign(1, index == 1 ? 'W' : 'M');
 }
 
 void TFormServerWrite::Button1Click() {

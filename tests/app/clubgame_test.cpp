@@ -26,6 +26,12 @@ class ClubGameTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    // The user file lives in the folder above the program's: both inside
+    // this test's own folder.
+    folder = dir.path() + "/program/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteBytes(folder + kChampionsFileName, ShippedChampionsTable());
+    services.Folder = folder;
     // The rated game's shortest accepted length, cut to a second.
     server_ = std::make_unique<ClubServer>(VELLORY_CLUB_EXECUTABLE,
                                            std::vector<std::string>{"--rated-game-seconds", "1"});
