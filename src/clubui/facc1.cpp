@@ -29,6 +29,13 @@ ClubPage::ClubPage(TFAcc1& window) : QWidget(nullptr), window_(window) {
   picture_ = new TImageBox(this, QRect(QPoint(0, 0), kPagePicture));
 }
 
+void ClubPage::paintEvent(QPaintEvent*) {
+  const QImage& picture = picture_->Picture();
+  if (picture.isNull()) return;
+  QPainter p(this);
+  p.drawImage(rect(), picture);
+}
+
 TFAcc1::TFAcc1(bool openedForNewGame, QWidget* parent)
     : TModalForm(parent, kClient), openedForNewGame_(openedForNewGame) {
   FormCreate();

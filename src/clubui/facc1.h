@@ -32,6 +32,10 @@ class ClubPage : public QWidget {
   TFAcc1& Window() const { return window_; }
 
  protected:
+  // The page of the tab control is a few pixels larger than the picture
+  // (the style's frame): the picture stretched behind it fills the rest.
+  void paintEvent(QPaintEvent* event) override;
+
   TFAcc1& window_;
   TImageBox* picture_;
 };
