@@ -208,10 +208,11 @@ int RunClubDemo() {
       editor.show();
       ok = Save(editor, dir, "profile", language) && ok;
     }
-    {
+    for (const bool windows : {true, false}) {
+      WorldTopTenList().PlatformWindows = windows;
       TFormServerRead list(menuBackground);
       list.show();
-      ok = Save(list, dir, "wtt-list", language) && ok;
+      ok = Save(list, dir, windows ? "wtt-list" : "wtt-list-android", language) && ok;
     }
     {
       club::ClubSession().WorldScore = 1650;
