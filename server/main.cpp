@@ -43,6 +43,9 @@ int PrintFtpLogin() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write of the database or a photo fails as a
+  // write instead of ending the server.
+  ::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) {

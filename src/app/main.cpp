@@ -6,6 +6,7 @@
 
 #include "app/form1.h"
 #include "app/menuwindows.h"
+#include "app/processsignals.h"
 #include "club/protocol/appconfig.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -19,6 +20,7 @@ int RunClubDemo();
 }
 
 int main(int argc, char** argv) {
+  vellory::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   vellory::platform::InstallFontSubstitutions();
   if (!vellory::platform::RegisterEmbeddedAssets()) {

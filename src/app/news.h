@@ -20,8 +20,15 @@ struct NewsAndLinks {
   std::array<QString, 3> NewsLines;
 };
 
+// The longest news line kept. A notice is at most 620 pixels wide, about 100
+// characters; 500 leaves room for a long address on the link line while a
+// hostile server cannot make the notice lay out megabytes of text.
+inline constexpr qsizetype kMaxNewsLine = 500;
+
 // Reads the three keys anywhere in the text; an absent key leaves what it
 // feeds empty, a field without its closing '#' runs to the end of the text.
+// News lines are one line each (control characters become blanks), cut to
+// kMaxNewsLine characters.
 NewsAndLinks ParseNewsAndLinks(const QString& text);
 
 // One fetch of the news and links file: its body, or nothing when it failed.

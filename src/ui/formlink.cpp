@@ -26,6 +26,10 @@ TFormLink::TFormLink(const QString& line1, const QString& line2, const QString& 
   Label3 = new TClickLabel(this);
   Label3->move(59, 37);
   Label3->ShowAsLink(QColor(0, 0, 255));
+  // The texts come from anywhere, the news server too: never markup, or a
+  // line like <img src='file:///dev/zero'> would be loaded as a picture.
+  for (QLabel* label : {static_cast<QLabel*>(Label1), static_cast<QLabel*>(Label2), static_cast<QLabel*>(Label3)})
+    label->setTextFormat(Qt::PlainText);
   connect(Label3, &TClickLabel::clicked, this, &TFormLink::Label3Click);
 
   Button1 = new QPushButton(QStringLiteral("Ok"), this);

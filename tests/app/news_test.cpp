@@ -50,3 +50,31 @@ TEST(NewsAndLinks, FetchReadsUtf8AndClearsEverythingOnFailure) {
   EXPECT_TRUE(failed.StoreLink.isEmpty());
   EXPECT_TRUE(failed.NewsLines[0].isEmpty());
 }
+
+// What a hostile or broken server can put in a news line: each line stays one
+// line of at most kMaxNewsLine characters, and markup stays text.
+TEST(NewsAndLinks, NewsLinesAreOneBoundedLineOfText) {
+  using vellory::kMaxNewsLine;
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+  struct Case {
+    const char* name;
+    QString field, expected;
+  };
+  const Case cases[] = {
+      {"markup is kept as text", "<img src='file:///dev/zero'>", "<img src='file:///dev/zero'>"},
+      {"a line at the cap stays whole", QString(kMaxNewsLine, 'a'), QString(kMaxNewsLine, 'a')},
+      {"a long line is cut at the cap", QString(200000, 'b'), QString(kMaxNewsLine, 'b')},
+      {"a pair across the cap goes whole", QString(kMaxNewsLine - 1, 'c') + emoji + "tail",
+       QString(kMaxNewsLine - 1, 'c')},
+      {"a pair before the cap stays", QString(kMaxNewsLine - 2, 'd') + emoji + "tail",
+       QString(kMaxNewsLine - 2, 'd') + emoji},
+      {"line breaks and escapes become blanks", QString("one\ntwo\rthree\x1b[2Jfour\x7f"),
+       QString("one two three [2Jfour ")},
+  };
+  for (const Case& c : cases) {
+    const auto n = ParseNewsAndLinks("NewsVellory2.1#Y#" + c.field + "#second#" + c.field + "#0#");
+    EXPECT_EQ(n.NewsLines[0], c.expected) << c.name;
+    EXPECT_EQ(n.NewsLines[1], "second") << c.name;
+    EXPECT_EQ(n.NewsLines[2], c.expected) << c.name;
+  }
+}

@@ -1,7 +1,10 @@
 // Cursor files: the picture with the hot spot Qt's reader leaves out, and
 // nothing for a file that is missing or is no cursor.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -62,4 +65,37 @@ TEST(CursorFile, ReadsThePictureAndItsHotSpot) {
     EXPECT_EQ(cursor->pixmap().size(), QSize(4, 4)) << c.name;
   }
   EXPECT_FALSE(LoadCursorFile(dir.filePath("missing.cur")).has_value());
+}
+
+// Only a regular file of a cursor's size is read: a FIFO would hang the
+// start, a link to /dev/zero would never end.
+TEST(CursorFile, OnlyABoundedRegularFileIsRead) {
+  using vellory::platform::kMaxCursorFileBytes;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray cursor = CursorFile(1, 2);
+  const auto write = [&dir](const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  write("full.cur", cursor + QByteArray(kMaxCursorFileBytes - cursor.size(), '\0'));
+  write("over.cur", cursor + QByteArray(kMaxCursorFileBytes - cursor.size() + 1, '\0'));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.cur")).constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(dir.filePath("zero.cur")).constData()), 0);
+  ASSERT_EQ(::symlink("full.cur", QFile::encodeName(dir.filePath("link.cur")).constData()), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.cur"));
+
+  const struct {
+    const char* name;
+    bool loads;
+  } cases[] = {{"full.cur", true},  {"link.cur", true},   {"over.cur", false},
+               {"fifo.cur", false}, {"zero.cur", false}, {"folder.cur", false}};
+  for (const auto& c : cases) {
+    const auto loaded = LoadCursorFile(dir.filePath(c.name));
+    ASSERT_EQ(loaded.has_value(), c.loads) << c.name;
+    if (loaded) {
+      EXPECT_EQ(loaded->hotSpot(), QPoint(1, 2)) << c.name;
+    }
+  }
 }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/curlsupport.h"
 #include "platform/net/httpclient.h"
 #include "support/tiny_http_server.h"
 
@@ -214,6 +215,44 @@ TEST(HttpClient, OnlyWebAddressesAreTried) {
   EXPECT_EQ(server.Connections(), 0);
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_EQ(client.Get("HTTP://127.0.0.1:" + port + "/page").body, "page");  // the scheme's case does not matter
+}
+
+// Once a request is on https it never goes on over plain http: libcurl gets
+// only "https" as a redirect scheme, and a later hop over http (http ->
+// https -> http) is stopped before its request goes out.
+TEST(HttpClient, RedirectsNeverLeaveHttps) {
+  using vellory::platform::net_detail::IsDowngrade;
+  using vellory::platform::net_detail::RedirectProtocols;
+  const struct {
+    const char* url;
+    std::string protocols;
+  } starts[] = {{"https://club.example/x", "https"},
+                {"HTTPS://club.example/x", "https"},
+                {"http://club.example/x", "http,https"},
+                {"http://https.example/", "http,https"},
+                {"", "http,https"}};
+  for (const auto& s : starts) EXPECT_EQ(RedirectProtocols(s.url), s.protocols) << s.url;
+
+  const struct {
+    bool secureSoFar;
+    const char* scheme;
+    bool downgrade;
+  } hops[] = {{false, "HTTP", false}, {false, "HTTPS", false}, {true, "HTTPS", false},
+              {true, "https", false}, {true, "HTTP", true},    {true, "", true}};
+  for (const auto& h : hops) EXPECT_EQ(IsDowngrade(h.secureSoFar, h.scheme), h.downgrade) << h.scheme;
+
+  // Plain redirects still work, and a plain request may move up to https.
+  RefusingPort closed;
+  TinyHttpServer server({{"/old", Answer(302, "", "Location: /new\r\n")},
+                         {"/new", Answer(200, "moved here")},
+                         {"/up", Answer(302, "", "Location: https://127.0.0.1:" + std::to_string(closed.port()) +
+                                                     "/secure\r\n")}});
+  ASSERT_GT(server.port(), 0);
+  HttpClient client;
+  const HttpResult moved = client.Get(server.Address("/old"));
+  EXPECT_EQ(moved.error, HttpError::None);
+  EXPECT_EQ(moved.body, "moved here");
+  EXPECT_EQ(client.Get(server.Address("/up")).error, HttpError::Connect);
 }
 
 // ---- Downloads ----

@@ -89,6 +89,25 @@ TEST_F(FormLinkTest, LinkLineThatIsNoWebAddressIsNotOpened) {
   }
 }
 
+// Server text is shown letter for letter: markup is neither rendered nor
+// followed (an <img> of a device file once aborted the program).
+TEST_F(FormLinkTest, MarkupIsShownAsPlainText) {
+  const QString texts[] = {"<b>bold</b> news", "<font size=7>BIG</font>",
+                           "<img src='missing-picture.png' width=900>", "<a href='https://x.example'>here</a>",
+                           "&lt;amp&gt; &amp;"};
+  for (const QString& text : texts) {
+    TFormLink box(text, text, text);
+    box.show();
+    for (QLabel* label : {static_cast<QLabel*>(box.Label1), static_cast<QLabel*>(box.Label2),
+                          static_cast<QLabel*>(box.Label3)}) {
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << text.toStdString();
+      EXPECT_EQ(label->text(), text);
+      // Every character of the markup takes its room on the line.
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+  }
+}
+
 TEST_F(FormLinkTest, OkPlaysTheClickAndCloses) {
   TFormLink box("Login failed!", "", "");
   box.show();

@@ -1,6 +1,8 @@
 #include "club/protocol/appconfig.h"
 
+#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 
 namespace vellory {
@@ -46,53 +48,109 @@ AppConfig& MutableConfig() {
   return config;
 }
 
-bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error) {
-  std::ifstream in(path);
-  if (!in) return false;
-  struct Field {
-    const char* name;
-    uint16_t AppConfig::*number = nullptr;
-    std::string AppConfig::*text = nullptr;
+namespace {
+
+struct Field {
+  const char* name;
+  uint16_t AppConfig::*number = nullptr;
+  std::string AppConfig::*text = nullptr;
+};
+
+constexpr Field kFields[] = {
+    {"ClubKey", &AppConfig::ClubKey},
+    {"SettingsKey", &AppConfig::SettingsKey},
+    {"CipherM", &AppConfig::CipherM},
+    {"CipherA", &AppConfig::CipherA},
+    {"NewsKey", &AppConfig::NewsKey},
+    {"WorldTopTenAddress", nullptr, &AppConfig::WorldTopTenAddress},
+    {"StatisticsAddress", nullptr, &AppConfig::StatisticsAddress},
+    {"PathsFileAddress", nullptr, &AppConfig::PathsFileAddress},
+    {"ClubAddress", nullptr, &AppConfig::ClubAddress},
+    {"NewsAddress", nullptr, &AppConfig::NewsAddress},
+    {"PhotoAddress", nullptr, &AppConfig::PhotoAddress},
+    {"FtpHost", nullptr, &AppConfig::FtpHost},
+    {"FtpPort", &AppConfig::FtpPort},
+    {"FtpUser", nullptr, &AppConfig::FtpUser},
+    {"FtpPassword", nullptr, &AppConfig::FtpPassword},
+    {"FtpFolder", nullptr, &AppConfig::FtpFolder},
+    {"PaymentAddress", nullptr, &AppConfig::PaymentAddress},
+    {"ClientId", nullptr, &AppConfig::ClientId},
+    {"HelpAddress1", nullptr, &AppConfig::HelpAddress1},
+    {"HelpAddress2", nullptr, &AppConfig::HelpAddress2},
+};
+
+// A name that is safe to print on a terminal and short enough to read.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+}  // namespace
+
+void LoadConfigText(std::string_view text, const std::string& source, AppConfig& cfg, std::string* error) {
+  int problems = 0;
+  auto report = [&](int number, const std::string& problem) {
+    if (error && ++problems <= kMaxConfigProblems)
+      *error += source + ":" + std::to_string(number) + ": " + problem + "\n";
   };
-  static const Field fields[] = {
-      {"ClubKey", &AppConfig::ClubKey},
-      {"SettingsKey", &AppConfig::SettingsKey},
-      {"CipherM", &AppConfig::CipherM},
-      {"CipherA", &AppConfig::CipherA},
-      {"NewsKey", &AppConfig::NewsKey},
-      {"WorldTopTenAddress", nullptr, &AppConfig::WorldTopTenAddress},
-      {"StatisticsAddress", nullptr, &AppConfig::StatisticsAddress},
-      {"PathsFileAddress", nullptr, &AppConfig::PathsFileAddress},
-      {"ClubAddress", nullptr, &AppConfig::ClubAddress},
-      {"NewsAddress", nullptr, &AppConfig::NewsAddress},
-      {"PhotoAddress", nullptr, &AppConfig::PhotoAddress},
-      {"FtpHost", nullptr, &AppConfig::FtpHost},
-      {"FtpPort", &AppConfig::FtpPort},
-      {"FtpUser", nullptr, &AppConfig::FtpUser},
-      {"FtpPassword", nullptr, &AppConfig::FtpPassword},
-      {"FtpFolder", nullptr, &AppConfig::FtpFolder},
-      {"PaymentAddress", nullptr, &AppConfig::PaymentAddress},
-      {"ClientId", nullptr, &AppConfig::ClientId},
-      {"HelpAddress1", nullptr, &AppConfig::HelpAddress1},
-      {"HelpAddress2", nullptr, &AppConfig::HelpAddress2},
-  };
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const auto end = text.find('\n');
+    std::string line(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
     const auto eq = line.find('=');
-    const std::string name = eq == std::string::npos ? line : Trim(line.substr(0, eq));
-    const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+    const std::string name = Trim(line.substr(0, eq));
     const Field* field = nullptr;
-    for (const Field& f : fields)
+    for (const Field& f : kFields)
       if (name == f.name) field = &f;
-    std::string problem;
-    if (!field) problem = "unknown setting \"" + name + "\"";
-    else if (field->number ? !ParseU16(value, cfg.*(field->number)) : !ParseText(value, cfg.*(field->text)))
-      problem = "bad value for " + name;
-    if (!problem.empty() && error) *error += path + ":" + std::to_string(number) + ": " + problem + "\n";
+    if (!IsPlainName(name)) {
+      report(number, "not a setting");
+      continue;
+    }
+    if (!field) {
+      report(number, "unknown setting \"" + name + "\"");
+      continue;
+    }
+    const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+    if (field->number ? !ParseU16(value, cfg.*(field->number)) : !ParseText(value, cfg.*(field->text)))
+      report(number, "bad value for " + name);
   }
+  if (error && problems > kMaxConfigProblems)
+    *error += source + ": and " + std::to_string(problems - kMaxConfigProblems) + " more\n";
+}
+
+bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return false;
+  // A FIFO would block the start and a device would never end.
+  if (!std::filesystem::is_regular_file(status)) {
+    if (error) *error += path + ": not a regular file, not read\n";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string text(kMaxConfigBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxConfigBytes) {
+    if (error) *error += path + ": larger than " + std::to_string(kMaxConfigBytes) + " bytes, not read\n";
+    return false;
+  }
+  LoadConfigText(text, path, cfg, error);
   return true;
+}
+
+std::string ConfigText(const AppConfig& cfg) {
+  std::string text;
+  for (const Field& f : kFields)
+    text += std::string(f.name) + " = " + (f.number ? std::to_string(cfg.*(f.number)) : cfg.*(f.text)) + "\n";
+  return text;
 }
 
 }  // namespace vellory

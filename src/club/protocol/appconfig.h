@@ -4,8 +4,10 @@
 // executable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vellory {
 
@@ -52,17 +54,38 @@ struct AppConfig {
   // The menu's help page: one of the two, picked at random. Plain addresses.
   std::string HelpAddress1 = "https://vellory.example/help";
   std::string HelpAddress2 = "https://vellory.example/help/faq";
+
+  bool operator==(const AppConfig&) const = default;
 };
 
 // The configuration in force. Tests may change it through MutableConfig().
 const AppConfig& Config();
 AppConfig& MutableConfig();
 
+// The largest configuration file read: a few dozen settings take a few KB,
+// so this leaves ample room for comments.
+inline constexpr std::size_t kMaxConfigBytes = 1 << 20;
+// Problems reported one by one; the rest are only counted, so a broken file
+// cannot flood the terminal.
+inline constexpr int kMaxConfigProblems = 5;
+
 // Reads "name = value" lines ("#" starts a comment) into cfg: numbers for the
 // keys and constants (decimal or 0x...), enciphered texts for the addresses
-// (non-empty, no blank inside). Unknown names and bad values are reported in *error (one line each) and leave the value as
-// it was. Returns false when the file cannot be read; a missing file is not an
-// error for the caller that only wants the defaults.
+// (non-empty, no blank inside). Unknown names and bad values leave the value
+// as it was and are reported in *error as "SOURCE:LINE: ..." lines. A report
+// never repeats a value or a line, which may hold a secret: only the line's
+// number and the setting's name, when that is a plain name (letters, digits,
+// "_"). After kMaxConfigProblems reports one last line counts the rest.
+void LoadConfigText(std::string_view text, const std::string& source, AppConfig& cfg, std::string* error);
+
+// The same from the file at `path`, which must be a regular file of at most
+// kMaxConfigBytes. Returns false when it cannot be read (the reason, but for a
+// missing file, goes to *error); a missing file is not an error for the
+// caller that only wants the defaults.
 bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error);
+
+// Every setting of cfg as "name = value" lines that LoadConfigText reads back
+// to the same configuration.
+std::string ConfigText(const AppConfig& cfg);
 
 }  // namespace vellory

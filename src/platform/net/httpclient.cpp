@@ -30,6 +30,18 @@ long CurlMs(std::chrono::milliseconds t) {
   return ms > std::numeric_limits<long>::max() ? std::numeric_limits<long>::max() : static_cast<long>(ms);
 }
 
+const char* RedirectProtocols(std::string_view url) {
+  constexpr std::string_view kSecure = "https://";
+  const bool secure = url.size() >= kSecure.size() && ::strncasecmp(url.data(), kSecure.data(), kSecure.size()) == 0;
+  return secure ? "https" : "http,https";
+}
+
+bool IsSecureScheme(std::string_view scheme) {
+  return scheme.size() == 5 && ::strncasecmp(scheme.data(), "https", 5) == 0;
+}
+
+bool IsDowngrade(bool secureSoFar, std::string_view scheme) { return secureSoFar && !IsSecureScheme(scheme); }
+
 }  // namespace net_detail
 
 namespace {
@@ -101,6 +113,7 @@ struct HttpClient::Impl {
   curl_off_t lastDown = 0;
   curl_off_t lastUp = 0;
   HttpError stopped = HttpError::None;  // why we ended the transfer ourselves
+  bool secureSoFar = false;             // a hop of this request went over https
 
   Impl() {
     net_detail::InitCurlOnce();
@@ -110,7 +123,8 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Impl::OnRequest);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
@@ -139,6 +153,21 @@ struct HttpClient::Impl {
     else if (silenceMs > 0 && Clock::now() - lastHeard > std::chrono::milliseconds(silenceMs))
       stopped = HttpError::ReadTimeout;
     return stopped;
+  }
+
+  // Called before each request of a transfer goes out, redirects included:
+  // http -> https -> http would pass the per-request protocol list.
+  static int OnRequest(void* self, char*, char*, int, int) {
+    Impl& d = *static_cast<Impl*>(self);
+    const char* scheme = nullptr;
+    curl_easy_getinfo(d.easy, CURLINFO_SCHEME, &scheme);
+    const std::string_view current = scheme ? scheme : "";
+    if (net_detail::IsDowngrade(d.secureSoFar, current)) {
+      d.stopped = HttpError::BadAddress;
+      return CURL_PREREQFUNC_ABORT;
+    }
+    if (net_detail::IsSecureScheme(current)) d.secureSoFar = true;
+    return CURL_PREREQFUNC_OK;
   }
 
   static size_t OnHeader(char*, size_t size, size_t count, void* self) {
@@ -243,6 +272,7 @@ struct HttpClient::Impl {
       curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.empty() ? nullptr : agent.c_str());
     }
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, net_detail::RedirectProtocols(url));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     if (postBody) {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody->data());
@@ -266,6 +296,7 @@ struct HttpClient::Impl {
     silenceMs = readTimeoutMs;
     lastDown = lastUp = 0;
     stopped = HttpError::None;
+    secureSoFar = false;
     Heard();
 
     const CURLcode code = Drive();

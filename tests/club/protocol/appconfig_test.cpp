@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -93,5 +95,100 @@ TEST(AppConfig, AddressesAreTexts) {
     ASSERT_TRUE(vellory::LoadConfigFile(WriteFile(dir, line), kept, &problem));
     EXPECT_EQ(kept.ClubAddress, AppConfig{}.ClubAddress) << line;
     EXPECT_NE(problem.find(":1: bad value for ClubAddress"), std::string::npos) << line;
+  }
+}
+
+// A report names the line and, when it is a plain name, the setting; never a
+// value or the line itself, which may hold a key or a password, and never a
+// byte that a terminal would act on.
+TEST(AppConfig, ReportsNameTheLineAndSettingOnly) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"ClubKey 4242", "not a setting"},
+      {"FtpPassword: hunter2", "not a setting"},
+      {"\x1b]0;owned\x07 = 1", "not a setting"},
+      {"Ftp\xff\xfeUser = x", "not a setting"},
+      {"Club Key = 4242", "not a setting"},
+      {"Nonsense_2 = s3cret", "unknown setting \"Nonsense_2\""},
+      {"FtpPassword = two words", "bad value for FtpPassword"},
+      {"ClubKey = 4242x", "bad value for ClubKey"},
+      {"FtpPassword", "bad value for FtpPassword"},
+  };
+  for (const Case& c : cases) {
+    AppConfig cfg;
+    std::string error;
+    const std::string path = WriteFile(dir, std::string("# first\n") + c.line + "\n");
+    ASSERT_TRUE(vellory::LoadConfigFile(path, cfg, &error));
+    EXPECT_EQ(error, path + ":2: " + c.problem + "\n") << c.line;
+    EXPECT_EQ(cfg, AppConfig{}) << c.line;
+  }
+}
+
+TEST(AppConfig, ReportsStopAfterAFewAndCountTheRest) {
+  QTemporaryDir dir;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "ClubKey 4242\n";
+  text += "NewsKey = 9\n";  // a good line after them still counts
+  AppConfig cfg;
+  std::string error;
+  const std::string path = WriteFile(dir, text);
+  ASSERT_TRUE(vellory::LoadConfigFile(path, cfg, &error));
+  std::string expected;
+  for (int line = 1; line <= vellory::kMaxConfigProblems; ++line)
+    expected += path + ":" + std::to_string(line) + ": not a setting\n";
+  expected += path + ": and " + std::to_string(20000 - vellory::kMaxConfigProblems) + " more\n";
+  EXPECT_EQ(error, expected);
+  EXPECT_EQ(cfg.NewsKey, 9);
+}
+
+// Only a regular file of a configuration's size is read: a FIFO would block
+// the start, a link to a device would never end.
+TEST(AppConfig, OnlyABoundedRegularFileIsRead) {
+  QTemporaryDir dir;
+  const std::string fifo = dir.filePath("fifo.conf").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = dir.filePath("zero.conf").toStdString();
+  ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+  const std::string big = dir.filePath("big.conf").toStdString();
+  std::ofstream(big) << "NewsKey = 9\n" << std::string(vellory::kMaxConfigBytes, '#');
+  const std::string full = dir.filePath("full.conf").toStdString();
+  std::ofstream(full) << "NewsKey = 9\n" << std::string(vellory::kMaxConfigBytes - 12, '#');
+
+  const struct {
+    const std::string& path;
+    bool read;
+    const char* problem;
+  } cases[] = {{fifo, false, ": not a regular file, not read\n"},
+               {device, false, ": not a regular file, not read\n"},
+               {big, false, ": larger than 1048576 bytes, not read\n"},
+               {full, true, ""}};
+  for (const auto& c : cases) {
+    AppConfig cfg;
+    std::string error;
+    EXPECT_EQ(vellory::LoadConfigFile(c.path, cfg, &error), c.read) << c.path;
+    EXPECT_EQ(error, c.read ? "" : c.path + c.problem) << c.path;
+    EXPECT_EQ(cfg.NewsKey, c.read ? 9 : AppConfig{}.NewsKey) << c.path;
+  }
+}
+
+// What the writer writes, the reader reads back to the same configuration.
+TEST(AppConfig, WrittenSettingsReadBackTheSame) {
+  AppConfig changed;
+  changed.ClubKey = 0;
+  changed.CipherM = 65535;
+  changed.FtpPort = 21;
+  changed.FtpPassword = "p=a:s\xC3\xA9";
+  changed.HelpAddress1 = "https://x.example/h?a=1&b=2";
+  for (const AppConfig& cfg : {AppConfig{}, changed}) {
+    AppConfig read;
+    read.NewsKey = 1;  // every setting is written, so nothing of the old one stays
+    std::string error;
+    vellory::LoadConfigText(vellory::ConfigText(cfg), "written", read, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(read, cfg);
   }
 }
