@@ -105,13 +105,13 @@ void LoadConfigText(std::string_view text, const std::string& source, AppConfig&
     if (line.empty()) continue;
     const auto eq = line.find('=');
     const std::string name = Trim(line.substr(0, eq));
-    const Field* field = nullptr;
-    for (const Field& f : kFields)
-      if (name == f.name) field = &f;
     if (!IsPlainName(name)) {
       report(number, "not a setting");
       continue;
     }
+    const Field* field = nullptr;
+    for (const Field& f : kFields)
+      if (name == f.name) field = &f;
     if (!field) {
       report(number, "unknown setting \"" + name + "\"");
       continue;
