@@ -58,7 +58,7 @@ bool ApplyLines(const std::vector<std::string>& lines) {
   if (at(3) >= '2' && at(3) <= '4') s.CartridgeKind = static_cast<uint8_t>(at(3) - '0');
   s.FrameTimeDisplay = at(4) == '1';
 
-  s.PlayerName = platform::FromCp1251(line(4));
+  s.PlayerName = platform::FromCp1251(line(4).substr(0, kPlayerNameLength));
 
   if (line(6).empty()) return false;
   if (FitsAddress(line(6))) {
@@ -155,7 +155,7 @@ QByteArray SettingsFileBytes() {
   const SettingsState before = DefaultSettings();
   const std::string values[kSettingsLines / 2] = {
       SettingsFlagsLine(Words().LanguageIndex, s.UniqueStart, s.Liked, s.CartridgeKind),
-      platform::BlankControls(platform::ToCp1251(platform::BlankControls(s.PlayerName))),
+      platform::BlankControls(platform::ToCp1251(platform::BlankControls(s.PlayerName)).substr(0, kPlayerNameLength)),
       StoredAddress(s.WorldTopTenPath, before.WorldTopTenPath),
       StoredText(s.Nick, kNickLength, before.Nick),
       IsValidCountryCode(s.CountryCode) ? s.CountryCode : before.CountryCode,

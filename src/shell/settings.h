@@ -25,6 +25,8 @@ inline constexpr int kSettingsLines = 16;
 inline constexpr std::size_t kNickLength = 12;
 inline constexpr std::size_t kCountryCodeLength = 15;
 inline constexpr std::size_t kCityLength = 10;
+// The name window takes no more; a longer one in the file is cut too.
+inline constexpr std::size_t kPlayerNameLength = 12;
 
 // The longest plain address we take: 2048 bytes is what browsers, proxies and
 // servers all accept in a request line, so no working address is longer.

@@ -423,6 +423,7 @@ TEST_F(SettingsTest, WhatTheReaderTakesIsWrittenBackWholeAndEqual) {
       {"a NUL in the city", 12, std::string("Uf\0a", 4), &SettingsState::City, "Uf a"},
       {"a player name with a tab", 4, "Ivan\tP", nullptr, "Ivan P"},
       {"an empty player name", 4, "", nullptr, ""},
+      {"a player name longer than the window takes", 4, "Ivan Petrovich", nullptr, "Ivan Petrovi"},
       {"a carriage return in the address", 6, "AbC\rx", &SettingsState::WorldTopTenPath, "AbC x"},
       {"an address no address can be", 6, longAddress, &SettingsState::WorldTopTenPath,
        DefaultSettings().WorldTopTenPath},
