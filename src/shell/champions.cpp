@@ -16,7 +16,7 @@ namespace {
 // The first twelve lines of the file (missing ones empty), or nothing when it
 // cannot be read.
 std::optional<std::vector<std::string>> ReadTableLines(const QString& path) {
-  auto lines = platform::ReadTextLines(path, kChampionsLines);
+  auto lines = platform::ReadTextLines(path, kChampionsLines, kChampionsFileBytes);
   if (lines) lines->resize(kChampionsLines);
   return lines;
 }
@@ -32,6 +32,35 @@ bool AllDigits(std::string_view text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// An entry line of a name already in code page 1251 without control
+// characters.
+std::string EntryLine(std::string name, int score) {
+  name.resize(kChampionNameWidth, ' ');
+  const std::string digits = std::to_string(score);
+  name += ' ';
+  if (digits.size() < static_cast<size_t>(kChampionScoreWidth))
+    name += std::string(static_cast<size_t>(kChampionScoreWidth) - digits.size(), ' ');
+  return name + digits;
+}
+
+// The entries in their standard form, and line 11 long enough to reach the
+// prefix and short enough for the table to stay within kChampionsFileBytes.
+// A table that passes the check may hold entry lines of other lengths (the
+// check only sums the joined text), and one read with line feeds alone grows
+// when written with CR LF; the rewrite must still pass the check.
+void FitForRewrite(std::vector<std::string>& lines) {
+  for (int i = 0; i < kChampionsEntries; ++i) {
+    std::string& entry = lines[static_cast<size_t>(i)];
+    entry = EntryLine(platform::BlankControls(entry.substr(0, kChampionNameWidth)), ChampionLineScore(entry).value_or(0));
+  }
+  constexpr size_t kLine11Min = static_cast<size_t>(kCheckPrefixLength - kChampionsEntries * kChampionLineWidth);
+  constexpr size_t kLine11Max =
+      kChampionsFileBytes - static_cast<size_t>(kChampionsEntries * (kChampionLineWidth + 2) + kCheckLineWidth + 2) - 2;
+  std::string& line11 = lines[kChampionsEntries];
+  if (line11.size() < kLine11Min) line11.resize(kLine11Min, ' ');
+  if (line11.size() > kLine11Max) line11.resize(kLine11Max);
 }
 
 // Line 12 with a renewed check value: its first ten characters are kept.
@@ -76,13 +105,9 @@ std::optional<int> ChampionLineScore(std::string_view line) {
 }
 
 std::string ChampionLine(const QString& name, int score) {
-  std::string line = platform::ToCp1251(name).substr(0, kChampionNameWidth);
-  line.resize(kChampionNameWidth, ' ');
-  const std::string digits = std::to_string(score);
-  line += ' ';
-  if (digits.size() < static_cast<size_t>(kChampionScoreWidth))
-    line += std::string(static_cast<size_t>(kChampionScoreWidth) - digits.size(), ' ');
-  return line + digits;
+  // A line break pasted into a name would split the table and fail its check.
+  return EntryLine(
+      platform::BlankControls(platform::ToCp1251(platform::BlankControls(name))).substr(0, kChampionNameWidth), score);
 }
 
 ChampionsStatus CheckChampions(const QString& path) {
@@ -132,6 +157,7 @@ AddResultOutcome AddResult(const QString& name, int score, const QString& path) 
 
   lines->erase(lines->begin() + (kChampionsEntries - 1));
   lines->insert(lines->begin() + (place - 1), ChampionLine(name, score));
+  FitForRewrite(*lines);
   std::string& checkLine = (*lines)[kChampionsLines - 1];
   checkLine = CheckLine(checkLine, JoinedEntriesAndTag(*lines));
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ inline constexpr char kChampionsFileName[] = "Vellory.clb";
 
 // Twelve lines: ten entries, the tag line and the label-and-check line.
 inline constexpr int kChampionsLines = 12;
+// The most bytes the twelve lines may take: the entries and line 12 need
+// about 250; the rest leaves the free text of line 11 ample room. A larger
+// file is no table of ours and is not read further.
+inline constexpr std::size_t kChampionsFileBytes = 4096;
 inline constexpr int kChampionsEntries = 10;
 static_assert(kChampionsEntries == kChampionRows, "the window shows every entry");
 // An entry line: the name padded with blanks to 12 characters, one blank, the
@@ -48,8 +53,10 @@ inline constexpr int kCheckLineWidth = kCheckOffset + 3 * kCheckFieldWidth;  // 
 // first 10 of line 11, so the tag is covered too.
 inline constexpr int kCheckPrefixLength = kChampionsEntries * kChampionLineWidth + 10;
 // The second and third sums take the prefix positions p (counted from 0) with
-// p % period == offset. Two different periods make a swap of two characters
-// show in at least one of them unless the codes are equal.
+// p % period == offset. A swap of two different characters shows only when
+// one of the two positions lies in a pattern and the other does not; a swap
+// between two positions outside both patterns (say two digits of a score)
+// passes. Stored tables carry this check value, so it stays as it is.
 struct CheckPattern {
   int period;
   int offset;
@@ -103,7 +110,9 @@ std::optional<ChampionScores> LowestScore(const QString& path);
 
 // Inserts a result above the first entry whose score is less than or equal
 // to it (so above an older equal result), drops the old tenth entry, renews
-// the check value and rewrites the file atomically, unless
+// the check value and rewrites the file atomically, so that the new table
+// passes CheckChampions (line 11 gets blanks at its end when the lines left
+// would no longer reach the prefix), unless
 // Champions().AttributeFault is set. place is 1..10, or 0 when the score is
 // below all ten entries or outside 0..999999 (then nothing is written).
 struct AddResultOutcome {
@@ -118,8 +127,9 @@ QString ChampionsDialogText(ChampionsStatus status, const QString& fileName);
 
 // ---- The format ----
 
-// An entry line in code page 1251: the name cut or padded to 12 characters,
-// a blank, the score right-aligned in 6.
+// An entry line in code page 1251: the name with its control characters
+// made blanks, cut or padded to 12 characters, a blank, the score
+// right-aligned in 6.
 std::string ChampionLine(const QString& name, int score);
 
 // The check value of a text (lines 1 to 11 joined): 18 digits. A text shorter

@@ -4,6 +4,7 @@
 
 #include "controls/quzlabel.h"
 #include "controls/quzsuperbutton.h"
+#include "platform/core/textfile.h"
 #include "platform/widgets/gifplayer.h"
 #include "shell/words.h"
 
@@ -69,7 +70,8 @@ bool TFormName::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormName::done(int result) {
   // Every way of closing ends here; the animation plays only while shown.
-  enteredName_ = Edit1->text();
+  // A pasted line break or tab would otherwise reach the files.
+  enteredName_ = platform::BlankControls(Edit1->text());
   RxGIFAnimator1->Stop();
   TModalForm::done(result);
 }

@@ -27,10 +27,12 @@ class TFormName : public TModalForm {
   // however it closes, that text is the name for the table and the new
   // remembered player name.
   QString Execute(const QString& playerName);
-  // Every way of closing ends here: the edit box's text is taken.
+  // Every way of closing ends here: the edit box's text is taken, its
+  // control characters (a pasted line break) made blanks.
   void done(int result) override;
 
-  // The edit box's text as it was when the window last closed.
+  // The edit box's text as it was when the window last closed, control
+  // characters blanked.
   const QString& EnteredName() const { return enteredName_; }
 
   TQuzLabel* QuzLabel1;

@@ -35,18 +35,21 @@ QString Decipher(const std::string& enciphered) {
 
 // The lines of the file, or nothing when it cannot be read (two attempts).
 std::optional<std::vector<std::string>> ReadLines(const QString& path) {
-  auto lines = platform::ReadTextLines(path);
-  return lines ? lines : platform::ReadTextLines(path);
+  auto lines = platform::ReadTextLines(path, kSettingsLines, kSettingsFileBytes);
+  return lines ? lines : platform::ReadTextLines(path, kSettingsLines, kSettingsFileBytes);
 }
+
+bool FitsAddress(const std::string& enciphered) { return enciphered.size() <= kMaxEncipheredAddressLength; }
 
 // Applies lines 2 to 16 in the file's order, stopping at the first that breaks
 // its rule. Returns true when all of them were applied.
 bool ApplyLines(const std::vector<std::string>& lines) {
   SettingsState& s = Settings();
-  // line(n) is line n of the file, counted from 1.
-  auto line = [&lines](int n) -> const std::string& { return lines[static_cast<size_t>(n - 1)]; };
+  // line(n) is line n of the file, counted from 1, its control characters
+  // blanked as the writer would store them.
+  auto line = [&lines](int n) { return platform::BlankControls(lines[static_cast<size_t>(n - 1)]); };
 
-  const std::string& flags = line(2);
+  const std::string flags = line(2);
   if (flags.size() < 3) return false;
   auto at = [&flags](size_t i) { return i < flags.size() ? flags[i] : '\0'; };
   Words().LanguageIndex = at(0) == '1' ? 1 : 0;
@@ -55,11 +58,13 @@ bool ApplyLines(const std::vector<std::string>& lines) {
   if (at(3) >= '2' && at(3) <= '4') s.CartridgeKind = static_cast<uint8_t>(at(3) - '0');
   s.FrameTimeDisplay = at(4) == '1';
 
-  s.PlayerName = platform::FromCp1251(line(4));
+  s.PlayerName = platform::FromCp1251(line(4).substr(0, kPlayerNameLength));
 
   if (line(6).empty()) return false;
-  s.WorldTopTenPath = line(6);
-  s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
+  if (FitsAddress(line(6))) {
+    s.WorldTopTenPath = line(6);
+    s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
+  }
 
   if (line(8).empty()) return false;
   s.Nick = line(8).substr(0, kNickLength);
@@ -77,13 +82,23 @@ bool ApplyLines(const std::vector<std::string>& lines) {
   s.Sex = std::string(1, line(14).front() == 'W' ? 'W' : 'M');
 
   if (line(16).empty()) return false;
-  s.StatPath = line(16);
-  s.StatPathPlain = Decipher(s.StatPath);
+  if (FitsAddress(line(16))) {
+    s.StatPath = line(16);
+    s.StatPathPlain = Decipher(s.StatPath);
+  }
   return true;
 }
 
-// Keeps a value on its own line of the file.
-std::string OneLine(const std::string& value) { return value.substr(0, value.find_first_of("\r\n")); }
+// A text as stored: control characters blanked, cut to `length`, and
+// `otherwise` where the reader would stop on an empty line.
+std::string StoredText(const std::string& value, std::size_t length, const std::string& otherwise) {
+  const std::string text = platform::BlankControls(value.substr(0, length));
+  return text.empty() ? otherwise : text;
+}
+
+std::string StoredAddress(const std::string& value, const std::string& otherwise) {
+  return FitsAddress(value) ? StoredText(value, std::string::npos, otherwise) : otherwise;
+}
 
 }  // namespace
 
@@ -110,15 +125,17 @@ PathsFetch DefaultPathsFetch(std::shared_ptr<platform::HttpClient> client) {
 bool ReadSettingsFile(const QString& path, const PathsFetch& fetch) {
   Settings() = DefaultSettings();
   Words().LanguageIndex = 0;
+  // An address line the reader passes over leaves the built-in address, which
+  // needs its plain form too.
+  SettingsState& s = Settings();
+  s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
+  s.StatPathPlain = Decipher(s.StatPath);
   const auto lines = ReadLines(path);
   // A short file applies nothing, not even the flags.
   const bool complete = lines && lines->size() >= static_cast<size_t>(kSettingsLines) && ApplyLines(*lines);
   if (complete) {
     ApplyServerPaths(fetch);
   } else {
-    SettingsState& s = Settings();
-    s.WorldTopTenPathPlain = Decipher(s.WorldTopTenPath);
-    s.StatPathPlain = Decipher(s.StatPath);
     s.ClubPath = Config().ClubAddress;
   }
   return complete;
@@ -135,20 +152,21 @@ std::string SettingsFlagsLine(uint8_t languageIndex, bool uniqueStart, bool like
 
 QByteArray SettingsFileBytes() {
   const SettingsState& s = Settings();
+  const SettingsState before = DefaultSettings();
   const std::string values[kSettingsLines / 2] = {
       SettingsFlagsLine(Words().LanguageIndex, s.UniqueStart, s.Liked, s.CartridgeKind),
-      platform::ToCp1251(s.PlayerName),
-      s.WorldTopTenPath,
-      s.Nick,
-      s.CountryCode,
-      s.City,
-      s.Sex,
-      s.StatPath,
+      platform::BlankControls(platform::ToCp1251(platform::BlankControls(s.PlayerName)).substr(0, kPlayerNameLength)),
+      StoredAddress(s.WorldTopTenPath, before.WorldTopTenPath),
+      StoredText(s.Nick, kNickLength, before.Nick),
+      IsValidCountryCode(s.CountryCode) ? s.CountryCode : before.CountryCode,
+      StoredText(s.City, kCityLength, before.City),
+      s.Sex.starts_with('W') ? "W" : "M",
+      StoredAddress(s.StatPath, before.StatPath),
   };
   std::vector<std::string> lines;
   for (int i = 0; i < kSettingsLines / 2; ++i) {
     lines.emplace_back(kMarkers[i]);
-    lines.push_back(OneLine(values[i]));
+    lines.push_back(values[i]);
   }
   return platform::CrLfText(lines);
 }
@@ -175,21 +193,33 @@ std::optional<QString> PathsEntry(const QString& text, const QString& key) {
   return QString::fromStdString((*fields)[0]);
 }
 
+bool IsAcceptableAddressValue(const QString& value) {
+  return !value.isEmpty() && platform::BlankControls(value) == value &&
+         platform::ToCp1251(value).size() <= kMaxEncipheredAddressLength;
+}
+
+namespace {
+
+// The entry's value when it may become an address, else empty.
+QString AddressEntry(const std::optional<QString>& text, const QString& key) {
+  if (!text) return {};
+  const auto value = PathsEntry(*text, key);
+  return value && IsAcceptableAddressValue(*value) ? *value : QString();
+}
+
+}  // namespace
+
 WorldTopTenAnswer QueryWorldTopTen(const std::optional<QString>& text) {
   if (!text) return {};
   if (text->contains(QLatin1String("WTGamesPause"))) return {WorldTopTenAnswer::Pause, {}};
-  const auto value = PathsEntry(*text, QStringLiteral("WTGamesPatt"));
-  if (!value || value->isEmpty()) return {};
-  return {WorldTopTenAnswer::NewAddress, *value};
+  const QString value = AddressEntry(text, QStringLiteral("WTGamesPatt"));
+  if (value.isEmpty()) return {};
+  return {WorldTopTenAnswer::NewAddress, value};
 }
 
-QString QueryStatPath(const std::optional<QString>& text) {
-  return text ? PathsEntry(*text, QStringLiteral("StatPath")).value_or(QString()) : QString();
-}
+QString QueryStatPath(const std::optional<QString>& text) { return AddressEntry(text, QStringLiteral("StatPath")); }
 
-QString QueryAccPath(const std::optional<QString>& text) {
-  return text ? PathsEntry(*text, QStringLiteral("AccPath")).value_or(QString()) : QString();
-}
+QString QueryAccPath(const std::optional<QString>& text) { return AddressEntry(text, QStringLiteral("AccPath")); }
 
 void ApplyServerPaths(const PathsFetch& fetch) {
   ServerPathsAnswers answers;

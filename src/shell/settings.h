@@ -25,6 +25,18 @@ inline constexpr int kSettingsLines = 16;
 inline constexpr std::size_t kNickLength = 12;
 inline constexpr std::size_t kCountryCodeLength = 15;
 inline constexpr std::size_t kCityLength = 10;
+// The name window takes no more; a longer one in the file is cut too.
+inline constexpr std::size_t kPlayerNameLength = 12;
+
+// The longest plain address we take: 2048 bytes is what browsers, proxies and
+// servers all accept in a request line, so no working address is longer.
+inline constexpr std::size_t kMaxAddressLength = 2048;
+// The same address enciphered: the cipher text spends four characters on
+// three bytes.
+inline constexpr std::size_t kMaxEncipheredAddressLength = (kMaxAddressLength + 2) / 3 * 4;
+// The most a settings file needs: sixteen lines, none longer than an
+// enciphered address, each with its CR LF.
+inline constexpr std::size_t kSettingsFileBytes = kSettingsLines * (kMaxEncipheredAddressLength + 2);
 
 // Program-wide settings. The language lives in Words().LanguageIndex (the
 // reader sets it there). CartridgeKind is the main window's program-wide
@@ -83,7 +95,11 @@ PathsFetch DefaultPathsFetch(std::shared_ptr<platform::HttpClient> client = null
 // Reads the settings file at `path` into Settings() and Words().LanguageIndex.
 // Everything starts from DefaultSettings() and language 0; reading stops at
 // the first line that breaks the format's rules, and every setting not yet
-// taken from the file keeps its value before reading. After a complete read
+// taken from the file keeps its value before reading. Only a regular file is
+// read, and no more of it than sixteen lines of kSettingsFileBytes in all
+// (more counts as no file). Control characters of the texts read become
+// blanks; an address line longer than kMaxEncipheredAddressLength is passed
+// over (the built-in address stays). After a complete read
 // (all sixteen lines) the server paths file is queried three times through
 // `fetch`. After an incomplete one (or none) the plain addresses are made from
 // the enciphered ones in force and the club account address from its built-in
@@ -91,8 +107,12 @@ PathsFetch DefaultPathsFetch(std::shared_ptr<platform::HttpClient> client = null
 bool ReadSettingsFile(const QString& path, const PathsFetch& fetch = DefaultPathsFetch());
 
 // The whole file for the current settings and language: sixteen lines in code
-// page 1251, each ended by CR LF. A value holding a line break is cut there,
-// so it cannot push the following lines out of place.
+// page 1251, each ended by CR LF, that ReadSettingsFile reads back whole and
+// equal (but for the frame-time display, which is never written as set).
+// Control characters become blanks, so no value can end its line early;
+// texts are cut to their lengths; a value the reader would stop on or pass
+// over (empty, or an address too long) is written as its value before
+// reading.
 QByteArray SettingsFileBytes();
 
 // Rewrites the file at `path` with SettingsFileBytes(), atomically: a failure
@@ -127,14 +147,19 @@ struct WorldTopTenAnswer {
   QString address;  // NewAddress only: enciphered with the settings key
   bool operator==(const WorldTopTenAnswer&) const = default;
 };
-// "WTGamesPause" anywhere pauses the tournament; otherwise a non-empty
+// True for a server paths value that may become an address: not empty, no
+// control character (a line break in it would break the settings file) and
+// no longer than kMaxEncipheredAddressLength. Other values are refused and
+// the address in force stays.
+bool IsAcceptableAddressValue(const QString& value);
+
+// "WTGamesPause" anywhere pauses the tournament; otherwise an acceptable
 // "WTGamesPatt" value is the new address; anything else keeps the old one.
-// (An empty value also keeps it: stored, it would end the next reading of
-// the settings file at line 6.)
 WorldTopTenAnswer QueryWorldTopTen(const std::optional<QString>& text);
-// The "StatPath" value, or empty when the fetch failed or the key is absent.
+// The "StatPath" value, or empty when the fetch failed, the key is absent or
+// the value is not acceptable.
 QString QueryStatPath(const std::optional<QString>& text);
-// The "AccPath" value, or empty when the fetch failed or the key is absent.
+// The "AccPath" value, or empty as for QueryStatPath.
 QString QueryAccPath(const std::optional<QString>& text);
 
 // Runs the three queries in order, each with its own fetch, and applies the

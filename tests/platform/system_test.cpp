@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -217,6 +219,45 @@ TEST_F(WriteFileAtomicTest, CreatesAndReplacesWholeFiles) {
   EXPECT_TRUE(WriteFileAtomic(path, QByteArray()));
   EXPECT_EQ(ReadAll(path), QByteArray());
   EXPECT_EQ(Listing(), QStringList{"Vellory.clb"});
+}
+
+// A rewrite cut short by a crash or a kill leaves its temporary file; the
+// next start removes those, but only ours and only old ones.
+TEST_F(WriteFileAtomicTest, StaleTemporariesAreRemovedAndNothingElse) {
+  struct Case {
+    const char* name;
+    int age;  // seconds since it last changed
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Vellory.ini.tmp-a1b2c3d4", 120, true},
+      {"Vellory.clb.tmp-zzzzzzzz", 3600 * 24, true},
+      {"Vellory.ini.tmp-00000000", 10, false},    // may be another copy writing now
+      {"Vellory.ini.tmp-a1b2c3d", 120, false},    // seven letters: not ours
+      {"Vellory.ini.tmp-a1b2c3d4e", 120, false},  // nine
+      {"Vellory.ini.tmp-A1B2C3D4", 120, false},   // capitals: not ours
+      {".tmp-a1b2c3d4", 120, false},              // no target's name
+      {"Vellory.ini", 120, false},
+      {"notes.tmp-abcdefgh.txt", 120, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFileAtomic(Path(c.name), "x"));
+    const timespec times[2] = {{::time(nullptr) - c.age, 0}, {::time(nullptr) - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path(c.name)).constData(), times, 0), 0);
+  }
+  // A link or a folder of our pattern is not a file of ours.
+  ASSERT_EQ(::symlink("Vellory.ini", QFile::encodeName(Path("link.tmp-abcdefgh")).constData()), 0);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.tmp-abcdefgh"));
+
+  int expected = 0;
+  for (const Case& c : cases) expected += c.removed;
+  EXPECT_EQ(RemoveStaleTemporaries(dir_.path()), expected);
+  const QStringList left = Listing();
+  for (const Case& c : cases) EXPECT_EQ(left.contains(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(left.contains("link.tmp-abcdefgh"));
+  EXPECT_TRUE(left.contains("folder.tmp-abcdefgh"));
+  EXPECT_EQ(RemoveStaleTemporaries(dir_.path()), 0);
+  EXPECT_EQ(RemoveStaleTemporaries(Path("missing")), 0);
 }
 
 TEST_F(WriteFileAtomicTest, KeepsPermissionsOrSetsTheGivenMode) {

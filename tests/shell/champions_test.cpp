@@ -220,6 +220,40 @@ TEST_F(ChampionsTest, ChangesOutsideTheCheckedPartsAreAllowed) {
   EXPECT_EQ(Champions().DistributionLabel, "678");
 }
 
+// The check sums the prefix and two patterns of positions; a swap of two
+// characters that both lie outside the patterns (or both in the same ones)
+// keeps all three sums. Stored tables rely on the check as it is.
+TEST_F(ChampionsTest, SwapsTheCheckCannotSee) {
+  auto inA = [](int p) { return p % kCheckPatternA.period == kCheckPatternA.offset; };
+  auto inB = [](int p) { return p % kCheckPatternB.period == kCheckPatternB.offset; };
+  struct Case {
+    const char* what;
+    int entry, first, second;  // characters of an entry line, counted from 0
+    ChampionsStatus status;
+    int score;  // the entry's score afterwards
+  };
+  const Case cases[] = {
+      {"Ann's 1400 becomes 0410", 0, 15, 17, ChampionsStatus::Ok, 410},
+      {"Ben's 1350 becomes 1530", 1, 16, 17, ChampionsStatus::Ok, 1530},
+      {"one digit inside a pattern", 0, 16, 17, ChampionsStatus::Invalid, 0},
+  };
+  WriteStandard();
+  const QByteArray good = ReadBytes();
+  for (const Case& c : cases) {
+    const int p = c.entry * kChampionLineWidth + c.first;
+    const int q = c.entry * kChampionLineWidth + c.second;
+    ASSERT_EQ(c.status == ChampionsStatus::Ok, inA(p) == inA(q) && inB(p) == inB(q)) << c.what;
+    QByteArray swapped = good;
+    std::swap(swapped[FileOffsetOfJoined(p)], swapped[FileOffsetOfJoined(q)]);
+    ASSERT_NE(swapped, good) << c.what;
+    WriteBytes(swapped);
+    EXPECT_EQ(CheckChampions(Path()), c.status) << c.what;
+    if (c.status == ChampionsStatus::Ok) {
+      EXPECT_EQ(ReadChampionRows(Path())[static_cast<size_t>(c.entry)].score, c.score);
+    }
+  }
+}
+
 TEST_F(ChampionsTest, MalformedTablesAreInvalid) {
   WriteStandard();
   const QByteArray good = ReadBytes();
@@ -349,6 +383,93 @@ TEST_F(ChampionsTest, StoredNamesArePadded) {
     ASSERT_EQ(AddResult(c.name, 77777, Path()).place, 1);
     EXPECT_EQ(Lines()[0], c.stored + "  77777") << c.name.toStdString();
     EXPECT_EQ(ReadChampionRows(Path())[0].name, platform::FromCp1251(c.stored));
+  }
+}
+
+// A name pasted with a line break or any other control character is stored
+// with blanks in their place, so the table still passes its check.
+TEST_F(ChampionsTest, ControlCharactersInANameBecomeBlanks) {
+  struct Case {
+    QString name;
+    QString stored;
+  };
+  const Case cases[] = {
+      {"Ab\nCd", "Ab Cd"},
+      {"Ab\r\nCd", "Ab  Cd"},
+      {"\r", ""},
+      {"Tab\there", "Tab here"},
+      {QString::fromUtf16(u"\u0001x\u007F\u0085\u2028y"), "x   y"},
+      {"Twelve\nletters!", "Twelve lette"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    WriteStandard();
+    ASSERT_EQ(CheckChampions(Path()), ChampionsStatus::Ok);
+    EXPECT_EQ(AddResult(c.name, 1500, Path()).status, ChampionsStatus::Ok);
+    EXPECT_EQ(CheckChampions(Path()), ChampionsStatus::Ok);
+    EXPECT_EQ(ReadChampionRows(Path())[0].name.trimmed(), c.stored.trimmed());
+    EXPECT_EQ(Lines().size(), 12u);
+  }
+}
+
+// A table may pass the check in shapes the game never writes; after a result
+// goes in, the table the game writes passes the check again.
+TEST_F(ChampionsTest, EveryTableThatPassesStillPassesAfterAResult) {
+  // A valid table of the given lines 1 to 11 and line ends.
+  auto table = [](std::vector<std::string> lines, const char* end) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    lines.push_back(kLine12Head + ChampionsCheckValue(joined));
+    QByteArray bytes;
+    for (const std::string& line : lines) bytes += line + end;
+    return bytes;
+  };
+  std::vector<std::string> standard;
+  for (const auto& [name, score] : kEntries) standard.push_back(ChampionLine(name, score));
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  std::vector<std::string> longTenth = standard;
+  longTenth[9] += "-and-some-more";  // the check needs it to reach the prefix
+  longTenth.push_back("VC");
+  std::vector<std::string> longEntries = standard;
+  for (std::string& line : longEntries) line += " trailing";
+  longEntries.push_back("VC");
+  std::vector<std::string> atTheLimit = standard;
+  atTheLimit.push_back("VC" + std::string(3858, 'f'));  // 4096 bytes with line feeds alone
+  std::vector<std::string> oddCharacters = standard;
+  oddCharacters[2].replace(0, 3, "C\ti");  // a tab from an older copy
+  oddCharacters[5].replace(0, 3, "F\ry");
+  oddCharacters.push_back("VC tag line\r");
+  std::vector<std::string> plain = standard;
+  plain.push_back(kLine11);
+  const Case cases[] = {
+      {"a long tenth entry and a short tag line", table(longTenth, "\r\n")},
+      {"long entries and a short tag line", table(longEntries, "\r\n")},
+      {"line feeds alone at the byte limit", table(atTheLimit, "\n")},
+      {"control characters in stored lines", table(oddCharacters, "\r\n")},
+      {"the standard table", table(plain, "\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(c.bytes);
+    ASSERT_EQ(CheckChampions(Path()), ChampionsStatus::Ok);
+    const ChampionRows before = ReadChampionRows(Path());
+    const AddResultOutcome outcome = AddResult("New", 1100, Path());
+    EXPECT_EQ(outcome.place, 7);
+    EXPECT_EQ(outcome.status, ChampionsStatus::Ok);
+    EXPECT_EQ(CheckChampions(Path()), ChampionsStatus::Ok);
+    EXPECT_TRUE(Lines()[10].starts_with("VC"));
+    const ChampionRows after = ReadChampionRows(Path());
+    for (int k = 0; k < kChampionsEntries; ++k) {
+      const ChampionRow& expected = k < 6 ? before[static_cast<size_t>(k)]
+                                    : k == 6 ? ChampionRow{"New", 1100}
+                                             : before[static_cast<size_t>(k - 1)];
+      EXPECT_EQ(after[static_cast<size_t>(k)].name.trimmed(), expected.name.trimmed().replace('\t', ' ').replace('\r', ' '))
+          << k;
+      EXPECT_EQ(after[static_cast<size_t>(k)].score, expected.score) << k;
+    }
   }
 }
 

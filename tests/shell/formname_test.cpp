@@ -119,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"EscapeStillTakesTheText", Close::Escape, "Eve", "Eve", 0}),
     [](const testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
 
+// What a paste can put into the box (a line break, a tab) must not reach the
+// champions table or the settings file.
+TEST_F(FormNameTest, ControlCharactersOfAPasteBecomeBlanks) {
+  const std::pair<QString, QString> cases[] = {
+      {"Ab\nCd", "Ab Cd"}, {"\tAb\r\n", " Ab  "}, {QString::fromUtf16(u"A\u2028B\u007F"), "A B "}};
+  for (const auto& [pasted, expected] : cases) {
+    Show("Bob");
+    form.Edit1->setText(pasted);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.EnteredName(), expected) << pasted.toStdString();
+  }
+}
+
 // Enter in the box closes the window and goes no further: neither the box
 // nor the window's default button acts on it.
 TEST_F(FormNameTest, EnterIsSwallowed) {

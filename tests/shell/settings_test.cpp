@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,13 @@ class SettingsTest : public ::testing::Test {
     QFile f(Path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  // A fresh start over a complete file with one line changed.
+  void WriteCompleteWith(int line, const std::string& value) const {
+    Reset();
+    std::vector<std::string> lines = CompleteLines();
+    lines[static_cast<size_t>(line - 1)] = value;
+    WriteBytes(Join(lines));
   }
   QByteArray ReadBytes() const {
     QFile f(Path());
@@ -303,10 +312,7 @@ TEST_F(SettingsTest, NickCitySexAreCutToTheirForms) {
       {14, "w", &SettingsState::Sex, "M"},
   };
   for (const Case& c : cases) {
-    Reset();
-    std::vector<std::string> lines = CompleteLines();
-    lines[static_cast<size_t>(c.line - 1)] = c.value;
-    WriteBytes(Join(lines));
+    WriteCompleteWith(c.line, c.value);
     EXPECT_TRUE(Read()) << c.value;
     EXPECT_EQ(Settings().*c.field, c.expected) << c.value;
   }
@@ -391,9 +397,95 @@ TEST_F(SettingsTest, ALineBreakInsideAValueCannotShiftTheFile) {
   EXPECT_EQ(ReadBytes().count("\r\n"), 16);
   EXPECT_EQ(ReadBytes().count('\n'), 16);
   ASSERT_TRUE(Read());
-  EXPECT_EQ(Settings().WorldTopTenPathPlain, "http://moved.example/wt");
-  EXPECT_EQ(Settings().PlayerName, "two");
+  // Such a value is refused: the address from the file stays.
+  EXPECT_EQ(Settings().WorldTopTenPathPlain, "http://wt.example/tour");
+  EXPECT_EQ(Settings().PlayerName, "two lines");
   EXPECT_EQ(Settings().Nick, "Sharpshooter");
+}
+
+// Whatever the reader takes from a file, the writer stores so that the next
+// start reads it back whole and equal; the texts lose their control
+// characters on the way in.
+TEST_F(SettingsTest, WhatTheReaderTakesIsWrittenBackWholeAndEqual) {
+  struct Case {
+    const char* what;
+    int line;
+    std::string value;
+    std::string SettingsState::*field;  // null: the player name
+    std::string expected;
+  };
+  const std::string longAddress(kMaxEncipheredAddressLength + 1, 'A');
+  const Case cases[] = {
+      {"a lone carriage return as the nick", 8, "\r", &SettingsState::Nick, " "},
+      {"a nick with control characters", 8, std::string("Ab\x01\tCd\x7F", 7), &SettingsState::Nick, "Ab  Cd "},
+      {"a nick ending in a carriage return", 8, "Nick\r", &SettingsState::Nick, "Nick "},
+      {"a city with a lone carriage return", 12, "Ka\rzan", &SettingsState::City, "Ka zan"},
+      {"a NUL in the city", 12, std::string("Uf\0a", 4), &SettingsState::City, "Uf a"},
+      {"a player name with a tab", 4, "Ivan\tP", nullptr, "Ivan P"},
+      {"an empty player name", 4, "", nullptr, ""},
+      {"a player name longer than the window takes", 4, "Ivan Petrovich", nullptr, "Ivan Petrovi"},
+      {"a carriage return in the address", 6, "AbC\rx", &SettingsState::WorldTopTenPath, "AbC x"},
+      {"an address no address can be", 6, longAddress, &SettingsState::WorldTopTenPath,
+       DefaultSettings().WorldTopTenPath},
+      {"the longest address", 16, longAddress.substr(1), &SettingsState::StatPath, longAddress.substr(1)},
+      {"a byte code page 1251 leaves out", 8, "a\x98" "b", &SettingsState::Nick, "a\x98" "b"},
+  };
+  auto fileFields = [] {
+    const SettingsState& s = Settings();
+    return std::make_tuple(Words().LanguageIndex, s.UniqueStart, s.Liked, s.CartridgeKind, s.PlayerName,
+                           s.WorldTopTenPath, s.WorldTopTenPathPlain, s.Nick, s.CountryCode, s.City, s.Sex,
+                           s.StatPath, s.StatPathPlain);
+  };
+  for (const Case& c : cases) {
+    WriteCompleteWith(c.line, c.value);
+    ASSERT_TRUE(Read()) << c.what;
+    EXPECT_EQ(c.field ? Settings().*c.field : platform::ToCp1251(Settings().PlayerName), c.expected) << c.what;
+    const auto first = fileFields();
+    ASSERT_TRUE(WriteSettingsFile(Path())) << c.what;
+    Reset();
+    EXPECT_TRUE(Read()) << c.what;
+    EXPECT_EQ(fileFields(), first) << c.what;
+    EXPECT_EQ(ReadBytes().count('\n'), kSettingsLines) << c.what;
+  }
+}
+
+// Other windows change the settings in memory; nothing they put there may
+// make the file stop early on the next start.
+TEST_F(SettingsTest, TheWriterNeverWritesALineItsReaderStopsOn) {
+  struct Case {
+    const char* what;
+    std::function<void(SettingsState&)> change;
+    std::function<void(const SettingsState&)> expect;
+  };
+  const SettingsState d = DefaultSettings();
+  const Case cases[] = {
+      {"a pasted player name", [](SettingsState& s) { s.PlayerName = QStringLiteral("Ab\nCd\r\u2028"); },
+       [](const SettingsState& s) { EXPECT_EQ(s.PlayerName, "Ab Cd  "); }},
+      {"a nick of a line break", [](SettingsState& s) { s.Nick = "\n"; },
+       [](const SettingsState& s) { EXPECT_EQ(s.Nick, " "); }},
+      {"an empty nick and city", [](SettingsState& s) { s.Nick.clear(), s.City.clear(); },
+       [&d](const SettingsState& s) { EXPECT_EQ(std::tie(s.Nick, s.City), std::tie(d.Nick, d.City)); }},
+      {"a long nick and city",
+       [](SettingsState& s) { s.Nick = "Sharpshooter!!", s.City = "Saint Petersburg"; },
+       [](const SettingsState& s) { EXPECT_EQ(s.Nick + "|" + s.City, "Sharpshooter|Saint Pete"); }},
+      {"an odd country code and sex", [](SettingsState& s) { s.CountryCode = "1-0", s.Sex = ""; },
+       [&d](const SettingsState& s) { EXPECT_EQ(s.CountryCode + s.Sex, d.CountryCode + "M"); }},
+      {"empty addresses", [](SettingsState& s) { s.WorldTopTenPath.clear(), s.StatPath.clear(); },
+       [&d](const SettingsState& s) {
+         EXPECT_EQ(std::tie(s.WorldTopTenPath, s.StatPath), std::tie(d.WorldTopTenPath, d.StatPath));
+       }},
+      {"addresses with line feeds", [](SettingsState& s) { s.WorldTopTenPath = "a\nb", s.StatPath = "\n"; },
+       [](const SettingsState& s) { EXPECT_EQ(s.WorldTopTenPath + "|" + s.StatPath, "a b| "); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    c.change(Settings());
+    ASSERT_TRUE(WriteSettingsFile(Path()));
+    Reset();
+    EXPECT_TRUE(Read());
+    c.expect(Settings());
+  }
 }
 
 TEST_F(SettingsTest, AFailedWriteKeepsTheOldFile) {
@@ -463,6 +555,51 @@ TEST(PathsFile, Entries) {
 TEST(PathsFile, TextIsUtf8WithLineFeeds) {
   EXPECT_EQ(PathsFileText("a\r\nb\rc\nd"), "a\nb\nc\nd");
   EXPECT_EQ(PathsFileText("\xD0\x9D\xD0\xB5\xD1\x82"), QStringLiteral("Нет"));
+}
+
+// A value from the server that cannot be an address (a line break would
+// split the settings file, a huge one would fill it) is refused and the
+// address in force stays; an acceptable one is stored and read back.
+TEST_F(SettingsTest, ServerPathsValuesThatCannotBeAddressesAreRefused) {
+  const std::string longest(kMaxEncipheredAddressLength, 'Q');
+  struct Case {
+    const char* what;
+    QByteArray value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a line feed", "abc\ndef", false},
+      {"a carriage return", "abc\rdef", false},
+      {"a lone line break", "\n", false},
+      {"a tab", "abc\tdef", false},
+      {"a NUL", QByteArray("abc\0def", 7), false},
+      {"DEL", "abc\x7F", false},
+      {"a control character of Unicode", "abc\xC2\x85", false},
+      {"one byte longer than an address", QByteArray::fromStdString(longest + "Q"), false},
+      {"a megabyte", QByteArray(1 << 20, 'Z'), false},
+      {"the longest address", QByteArray::fromStdString(longest), true},
+      {"an ordinary one", QByteArray::fromStdString(Enc("http://moved.example/x")), true},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    WriteBytes(Join(CompleteLines()));
+    const QByteArray oldFile = ReadBytes();
+    ScriptedFetch fetch{{"WTGamesPatt#" + c.value + "#", "StatPath#" + c.value + "#", "AccPath#" + c.value + "#"}};
+    ASSERT_TRUE(ReadSettingsFile(Path(), fetch.Get())) << c.what;
+    const std::string value = c.taken ? c.value.toStdString() : "";
+    EXPECT_EQ(Settings().WorldTopTenPath, c.taken ? value : CompleteLines()[5]) << c.what;
+    EXPECT_EQ(Settings().StatPath, c.taken ? value : CompleteLines()[15]) << c.what;
+    EXPECT_EQ(Settings().ClubPath, c.taken ? value : Config().ClubAddress) << c.what;
+    EXPECT_TRUE(Settings().WorldTopTenAvailable) << c.what;
+
+    ASSERT_TRUE(WriteSettingsFile(Path())) << c.what;
+    if (!c.taken) {
+      EXPECT_EQ(ReadBytes(), oldFile) << c.what;
+    }
+    ASSERT_TRUE(Read()) << c.what;
+    EXPECT_EQ(Settings().Nick, "Sharpshooter") << c.what;
+    EXPECT_EQ(Settings().StatPath, c.taken ? value : CompleteLines()[15]) << c.what;
+  }
 }
 
 TEST(PathsFile, WorldTopTenAnswer) {

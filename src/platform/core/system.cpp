@@ -1,5 +1,6 @@
 #include "platform/core/system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -31,6 +33,19 @@ bool HasBlankOrControl(const QString& text) {
   return false;
 }
 
+// A replacement file is named after its target, this mark and random letters.
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kTemporaryLetters = 8;
+
+bool IsTemporaryName(const std::string& name) {
+  // At least one character of the target's name before the mark.
+  if (name.size() <= kTemporaryLetters + sizeof kTemporaryMark - 1) return false;
+  const size_t mark = name.size() - kTemporaryLetters - (sizeof kTemporaryMark - 1);
+  if (name.compare(mark, sizeof kTemporaryMark - 1, kTemporaryMark) != 0) return false;
+  return name.find_first_not_of(kLetters, name.size() - kTemporaryLetters) == std::string::npos;
+}
+
 // A new file beside `target` that becomes `target` on Commit and disappears
 // otherwise, so the target is always either the old file or the whole new one.
 class ReplacementFile {
@@ -48,12 +63,11 @@ class ReplacementFile {
     if (exists && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;
     if (!mode && exists && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
 
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device device;
     std::mt19937 engine(device());
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      std::string name = target + ".tmp-";
-      for (int i = 0; i < 8; ++i) name += kLetters[engine() % (sizeof kLetters - 1)];
+      std::string name = target + kTemporaryMark;
+      for (int i = 0; i < kTemporaryLetters; ++i) name += kLetters[engine() % (sizeof kLetters - 1)];
       // 0666 lets the umask decide, as for any new file.
       fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) temp_ = name;
@@ -183,6 +197,26 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional
   ReplacementFile file;
   return file.Create(NativePath(path), mode) &&
          file.Write(bytes.constData(), static_cast<size_t>(bytes.size())) && file.Commit();
+}
+
+int RemoveStaleTemporaries(const QString& folder, int minAge) {
+  const std::string base = NativePath(WithTrailingSlash(folder));
+  DIR* dir = ::opendir(base.c_str());
+  if (!dir) return 0;
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = base + name;
+    struct stat st {};
+    // lstat: a link of that name is not ours to follow or remove.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+    if (now - st.st_mtime <= minAge) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 bool IsReadOnly(const QString& path) {

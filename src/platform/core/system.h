@@ -41,6 +41,13 @@ QByteArray MailToAddress(const QString& address);
 // a new file.
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, std::optional<unsigned> mode = {});
 
+// Removes the temporary files that WriteFileAtomic leaves behind when the
+// program dies in the middle of a rewrite ("<name>.tmp-" and eight lower-case
+// letters or digits) from `folder`, when they are regular files of this user
+// last changed more than `minAge` seconds ago: a younger one may belong to
+// another copy of the program writing right now. Returns how many it removed.
+int RemoveStaleTemporaries(const QString& folder, int minAge = 60);
+
 // Read-only means the owner has no write permission. A missing file is not
 // read-only.
 bool IsReadOnly(const QString& path);
