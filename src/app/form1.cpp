@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -138,6 +139,9 @@ void TForm1::FormCreate() {
   // The news and the server paths file are fetched while the intro shows
   // (they take effect before the first paint's work); the settings file is
   // read now, and tells whether the paths file is wanted.
+  // An interrupted rewrite of an earlier run leaves its temporary file behind.
+  platform::RemoveStaleTemporaries(services_.Folder);
+  platform::RemoveStaleTemporaries(QFileInfo(club::UserFilePath(services_.Folder)).absolutePath() + "/");
   settingsComplete_ = ReadSettingsFile(SettingsPath(), PathsFetch{});
   StartFetchingStartupFiles(settingsComplete_);
 
