@@ -5,8 +5,11 @@
 
 #include "controls/rounding.h"
 #include "platform/assets/resources.h"
+#include "ui/formkit.h"
 
 namespace vellory {
+
+QFont ClubPageFont(int height) { return CellHeightFont(QStringLiteral("Comic Sans MS"), height, true); }
 
 void FillPageGradient(QPainter& canvas, int width, int height) {
   FillVerticalGradient(canvas, 0, 0, width, height, QColor(100, 100, 255), QColor(100, 255, 255));

@@ -5,9 +5,22 @@
 #include <QColor>
 #include <QString>
 
+#include <QFont>
+
+#include "ui/draw.h"
+
 class QPainter;
 
 namespace vellory {
+
+// The club pages' text colours and the word a failed read leaves in a table
+// (the same in both languages).
+inline constexpr TColor kClubYellow = 0x00FFFF;
+inline constexpr TColor kClubRed = 0x0000FF;
+inline constexpr char kNoConnect[] = "No Connect";
+
+// The club pages' font: "Comic Sans MS" of that line height, bold.
+QFont ClubPageFont(int height);
 
 // Rows top to bottom - 1, from `topColour` to `bottomColour`, each channel
 // rounded (halves to even). `right` is exclusive.

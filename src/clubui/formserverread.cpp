@@ -20,10 +20,8 @@ namespace vellory {
 
 namespace {
 
-constexpr TColor kYellow = 0x00FFFF;
 constexpr int kPictureWidth = 700;
 // Shown in both languages as it stands.
-constexpr char kNoConnect[] = "No Connect";
 
 QString FromCp1251(const std::string& text) {
   return QString::fromStdString(club::Cp1251ToUtf8(text));
@@ -84,7 +82,7 @@ void TFormServerRead::DrawTable() {
   QPainter canvas(&picture);
   canvas.drawImage(0, 0, platform::LoadImageResource("SvitokBg"));
   canvas.setFont(CellHeightFont(QStringLiteral("Arial"), 48, true));
-  DrawShadowText(QStringLiteral("WORLD TOP TEN"), 0, kPictureWidth, 30, canvas, kYellow, 'c');
+  DrawShadowText(QStringLiteral("WORLD TOP TEN"), 0, kPictureWidth, 30, canvas, kClubYellow, 'c');
   canvas.drawImage(620, 30, platform::LoadImageResource("Earth48"));
   canvas.drawImage(22, 380, IconOfSize48("Windows"));
   canvas.drawImage(630, 380, IconOfSize48("Android"));
@@ -116,7 +114,7 @@ void TFormServerRead::DrawTable() {
     DrawCentredText(QString::fromLatin1(kNoConnect), 0, kPictureWidth, canvas, 250);
   }
 
-  canvas.setPen(ToQColor(kYellow));
+  canvas.setPen(ToQColor(kClubYellow));
   const std::optional<int32_t> games =
       ClubRequest([&] { return club::ReadWorldGameCount(ClubClient(), ClubAddressesNow(), table); });
   if (games) DrawCentredText(Text(wAllGames) + QLatin1Char(' ') + QString::number(*games), 0, kPictureWidth, canvas, 380);

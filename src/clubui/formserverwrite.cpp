@@ -11,6 +11,7 @@
 
 #include "club/protocol/codec.h"
 #include "club/session.h"
+#include "clubui/clubdraw.h"
 #include "club/tournament.h"
 #include "clubui/clubrequests.h"
 #include "clubui/flags.h"
@@ -24,7 +25,6 @@ namespace vellory {
 
 namespace {
 
-constexpr TColor kYellow = 0x00FFFF;
 constexpr int kBoxWidth = 170;
 constexpr int kBoxHeight = 24;
 
@@ -143,7 +143,7 @@ void TFormServerWrite::FormShow() {
   {
     QPainter canvas(&caption);
     canvas.setFont(CellHeightFont(QStringLiteral("Arial"), 40, true));
-    DrawShadowText(QStringLiteral("WORLD TOP TEN"), 0, ImageCap->width(), 1, canvas, kYellow, 'c');
+    DrawShadowText(QStringLiteral("WORLD TOP TEN"), 0, ImageCap->width(), 1, canvas, kClubYellow, 'c');
   }
   ImageCap->SetPicture(caption);
 

@@ -19,8 +19,6 @@ namespace vellory {
 
 namespace {
 
-constexpr TColor kYellow = 0x00FFFF;
-constexpr char kNoConnect[] = "No Connect";
 constexpr int kColumnWidth = 198;
 constexpr int kRowHeight = 25;
 constexpr char kIncognito[] = "Incognito";
@@ -145,7 +143,7 @@ void TFStat::FormShow() {
   QImage title = BackdropUnder(Image2);
   QPainter canvas(&title);
   canvas.setFont(CellHeightFont(QStringLiteral("Arial"), 40, false));
-  DrawShadowText(QStringLiteral("WORLD STATS"), 0, 300, 1, canvas, kYellow, 'c');
+  DrawShadowText(QStringLiteral("WORLD STATS"), 0, 300, 1, canvas, kClubYellow, 'c');
   canvas.end();
   Image2->SetPicture(title);
   Image1->SetPicture(BackdropUnder(Image1, platform::LoadImageResource("GStat48")));

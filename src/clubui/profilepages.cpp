@@ -23,8 +23,6 @@ namespace vellory {
 namespace {
 
 constexpr QSize kPicture(702, 452);
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kYellow = 0x00FFFF;
 constexpr int kBandLeft = 260;
 constexpr int kBandRight = 700;
 // The chairman's rows start 30 pixels lower than the own ones (the title
@@ -34,8 +32,6 @@ constexpr int kChairmanFirstField = 2;
 constexpr int kChairmanRows = 12;
 constexpr int kChairmanTop = 40;
 constexpr int kRowHeight = 31;
-
-QFont PageFont(int height) { return CellHeightFont(QStringLiteral("Comic Sans MS"), height, true); }
 
 QString FromClub(const std::string& cp1251) { return QString::fromStdString(club::Cp1251ToUtf8(cp1251)); }
 
@@ -49,7 +45,7 @@ void DrawFramedPhoto(QPainter& canvas, const QImage& photo, int left, int top) {
 // to white in turn, the field's icon at 27 x 27 and, when `info` is given,
 // the field's text in red. Row i's band starts at 31 * i - 21 + shift.
 void DrawFieldRows(QPainter& canvas, int firstField, int rows, int shift, const club::TInfo14* info) {
-  canvas.setFont(PageFont(22));
+  canvas.setFont(ClubPageFont(22));
   for (int i = 1; i <= rows; ++i) {
     const ProfileField& field = ProfileFields()[static_cast<size_t>(firstField + i - 1)];
     const int y = kRowHeight * i + shift;
@@ -63,7 +59,7 @@ void DrawFieldRows(QPainter& canvas, int firstField, int rows, int shift, const 
     // Long texts (up to 60 letters) get a smaller font rather than run off the band.
     canvas.save();
     canvas.setFont(FitFontToWidth(canvas.font(), text, kBandRight - 300 - 4));
-    DrawShadowText(text, 300, 0, y - 17, canvas, kRed, 'l');
+    DrawShadowText(text, 300, 0, y - 17, canvas, kClubRed, 'l');
     canvas.restore();
   }
 }
@@ -78,14 +74,14 @@ QImage BlankPage() {
 void DrawCentredRed(QPainter& canvas, const QString& text, int top) {
   canvas.save();
   canvas.setFont(FitFontToWidth(canvas.font(), text, 240));
-  DrawShadowText(text, 10, 250, top, canvas, kRed, 'c');
+  DrawShadowText(text, 10, 250, top, canvas, kClubRed, 'c');
   canvas.restore();
 }
 
 }  // namespace
 
 AboutMePage::AboutMePage(TFAcc1& window) : ClubPage(window) {
-  ButtonAva1 = MakeSkinnedButton(this, QRect(10, 364, 240, 45), PageFont(22), QString(), false);
+  ButtonAva1 = MakeSkinnedButton(this, QRect(10, 364, 240, 45), ClubPageFont(22), QString(), false);
   ButtonAva1->SetGrayDis(true);
   connect(ButtonAva1, &QAbstractButton::clicked, this, &AboutMePage::ButtonAva1Click);
 }
@@ -151,10 +147,10 @@ void ChairmanPage::DrawPage() {
   QImage page = BlankPage();
   QPainter canvas(&page);
   const QString title = Text(wClubChairmanOfGame) + " \"" + Text(wProductName) + "\"";
-  canvas.setFont(FitFontToWidth(PageFont(24), title, 700));
-  DrawShadowText(title, 0, 700, 10, canvas, kYellow, 'c');
+  canvas.setFont(FitFontToWidth(ClubPageFont(24), title, 700));
+  DrawShadowText(title, 0, 700, 10, canvas, kClubYellow, 'c');
   DrawFramedPhoto(canvas, ProfilePhoto(s.ChairmanPhotoLoaded, s.ChairmanPhoto, chairman.Sex), 30, 60);
-  canvas.setFont(PageFont(22));
+  canvas.setFont(ClubPageFont(22));
   DrawCentredRed(canvas, FromClub(s.ChairmanInfo.Name1), 331);
   DrawCentredRed(canvas, FromClub(s.ChairmanInfo.Name2), 351);
   DrawCentredRed(canvas, FromClub(chairman.Nick), 371);

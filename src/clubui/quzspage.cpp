@@ -27,12 +27,8 @@ namespace vellory {
 namespace {
 
 constexpr QSize kPicture(702, 452);
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kRed = 0x0000FF;
 
 constexpr WordPair kNoConnectMessage{{"No Connect!", "No Connect!"}};
-
-QFont PageFont(int height) { return CellHeightFont(QStringLiteral("Comic Sans MS"), height, true); }
 
 QString OwnNick() { return QString::fromStdString(club::Cp1251ToUtf8(club::ClubSession().QuzUser.Nick)); }
 
@@ -161,15 +157,15 @@ void QuzsPage::DrawQuzsPage() {
   p.drawImage(QRect(20, 20, 64, 64), platform::LoadImageResource("GQuzs128"));
   p.drawImage(QRect(287, 5, 128, 128), platform::LoadImageResource("GQuzsT128"));
   const BalanceTextSize size = BalanceTextSizeFor(balance);
-  p.setFont(PageFont(size.fontHeight));
-  DrawShadowText(QString::number(balance), 287, 415, size.y, p, kYellow, 'c');
+  p.setFont(ClubPageFont(size.fontHeight));
+  DrawShadowText(QString::number(balance), 287, 415, size.y, p, kClubYellow, 'c');
 
   for (int k = 1; k <= 4; ++k) {
     const QColor top = k % 2 == 1 ? QColor(255, 255, 100) : QColor(255, 100, 100);
     FillVerticalGradient(p, 485, 45 * k, 695, 45 * k + 45, top, Qt::white);
   }
-  p.setFont(PageFont(30));
-  DrawShadowText(Text(wTransfer), 485, 695, 52, p, kRed, 'c');
+  p.setFont(ClubPageFont(30));
+  DrawShadowText(Text(wTransfer), 485, 695, 52, p, kClubRed, 'c');
   p.end();
   picture_->SetPicture(picture);
 }

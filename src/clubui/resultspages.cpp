@@ -23,17 +23,11 @@ namespace vellory {
 namespace {
 
 constexpr QSize kPicture(702, 452);
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kRed = 0x0000FF;
 const QColor kMaroon(128, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kPink(255, 100, 100);
 const QColor kLemon(255, 255, 100);
 const QColor kMint(100, 255, 100);
-
-constexpr WordPair kNoConnect{{"No Connect", "No Connect"}};
-
-QFont PageFont(int height) { return CellHeightFont(QStringLiteral("Comic Sans MS"), height, true); }
 
 QString FromRecord(const std::string& cp1251) { return QString::fromStdString(club::Cp1251ToUtf8(cp1251)); }
 
@@ -79,7 +73,7 @@ void DrawTableRow(QPainter& p, const std::array<int, N>& edges, int top, int bot
 
 TQuzSuperButton* MakeRefreshButton(QWidget* parent, QPoint at, const std::function<void()>& click) {
   TQuzSuperButton* button =
-      MakeSkinnedButton(parent, QRect(at, QSize(54, 45)), PageFont(20), QString(), false);
+      MakeSkinnedButton(parent, QRect(at, QSize(54, 45)), ClubPageFont(20), QString(), false);
   button->SetGlyph(RefreshSymbol());
   // Centred: the caption is empty.
   button->SetLayout(TButtonLayout::blGlyphBottom);
@@ -90,21 +84,21 @@ TQuzSuperButton* MakeRefreshButton(QWidget* parent, QPoint at, const std::functi
   return button;
 }
 
-QString NoConnectText() { return Text(kNoConnect); }
+QString NoConnectText() { return QString::fromLatin1(kNoConnect); }
 
 QImage TablePage::TitledPicture(const QString& title) {
   drawnTexts_ = {title};
   QImage picture(kPicture, QImage::Format_ARGB32_Premultiplied);
   QPainter p(&picture);
   FillPageGradient(p, kPicture.width(), kPicture.height());
-  p.setFont(PageFont(36));
-  DrawShadowText(title, 10, 692, 10, p, kYellow, 'c');
+  p.setFont(ClubPageFont(36));
+  DrawShadowText(title, 10, 692, 10, p, kClubYellow, 'c');
   return picture;
 }
 
 void TablePage::DrawText(QPainter& canvas, const QString& text, int left, int right, int top, char alignment) {
   drawnTexts_.push_back(text);
-  DrawShadowText(text, left, right, top, canvas, kRed, alignment);
+  DrawShadowText(text, left, right, top, canvas, kClubRed, alignment);
 }
 
 // --- own results -------------------------------------------------------------
@@ -132,14 +126,14 @@ void ResultsPage::DrawPage() {
                              QString::number(s.QuzGame.Place),
                              QString::number(s.QuzGame.Kon),
                              QString::number(s.QuzGame.Best)};
-  p.setFont(PageFont(30));
+  p.setFont(ClubPageFont(30));
   for (int i = 0; i < 6; ++i) {
     const int top = 60 + 55 * i;
     DrawTableRow(p, edges, top, top + 55, i % 2 == 1 ? kPink : kLemon);
     // The longest Russian label needs a little less than the font gives.
-    p.setFont(FitFontToWidth(PageFont(30), Text(*labels[i]) + ":", 350 - 20 - 6));
+    p.setFont(FitFontToWidth(ClubPageFont(30), Text(*labels[i]) + ":", 350 - 20 - 6));
     DrawText(p, Text(*labels[i]) + ":", 20, 0, top + 12, 'l');
-    p.setFont(PageFont(30));
+    p.setFont(ClubPageFont(30));
     if (i == 0 || haveValues) {
       DrawText(p, values[i], 0, 682, top + 12, 'r');
     } else if (!s.GameRecordRead) {
@@ -172,7 +166,7 @@ void TopTenPage::DrawPage() {
   QPainter p(&picture);
 
   const std::array<int, 7> edges = {10, 50, 250, 300, 350, 550, 692};
-  const QFont font = PageFont(20);
+  const QFont font = ClubPageFont(20);
   p.setFont(font);
   for (int i = 0; i <= 10; ++i) {
     const int top = 60 + 30 * i;
