@@ -21,6 +21,7 @@
 #include "ui/draw.h"
 #include "game/frame.h"
 #include "game/rules.h"
+#include "platform/widgets/windowhints.h"
 #include "platform/core/clock.h"
 #include "platform/assets/cursorfile.h"
 #include "platform/widgets/gifplayer.h"
@@ -105,6 +106,11 @@ TForm1::TForm1(platform::Clock& clock, platform::Random& random, Form1Services s
                  Qt::WindowCloseButtonHint);
   FormCreate();
   CentreOnDesktop();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  platform::SetFrameButtons(this, platform::FrameButtons::MinimiseAndClose);
+  QWidget::showEvent(event);
 }
 
 void TForm1::CentreOnDesktop() {

@@ -103,6 +103,7 @@ class TForm1 : public QWidget {
   void ImageHpClick();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

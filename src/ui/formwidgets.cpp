@@ -5,10 +5,11 @@
 #include <QPainter>
 
 #include "controls/quzsuperbutton.h"
+#include "platform/widgets/windowhints.h"
 
 namespace vellory {
 
-TModalForm::TModalForm(QWidget* parent, QSize client, bool closeBox) : QDialog(parent) {
+TModalForm::TModalForm(QWidget* parent, QSize client, bool closeBox) : QDialog(parent), closeBox_(closeBox) {
   Qt::WindowFlags flags =
       Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
   if (closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -34,6 +35,7 @@ QImage TModalForm::BackdropUnder(const QWidget* control, const QImage& overlay) 
 }
 
 void TModalForm::showEvent(QShowEvent* event) {
+  platform::SetFrameButtons(this, closeBox_ ? platform::FrameButtons::Close : platform::FrameButtons::None);
   FormShow();
   QDialog::showEvent(event);
 }

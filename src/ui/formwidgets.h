@@ -54,6 +54,7 @@ class TModalForm : public QDialog {
  private:
   PlayClickHook playClick_;
   QImage backdrop_;
+  bool closeBox_;
 };
 
 // The click of the picture control and the link label: a left press, then a
