@@ -36,7 +36,16 @@ int CentredX(const QPainter& canvas, const QString& text, int left, int right) {
   return left + (right - left - TextWidth(canvas, text)) / 2;  // truncates towards zero
 }
 
+void ObserveTextColour(const QColor& colour) {
+  if (const auto& observer = TextColourObserver()) observer(colour);
+}
+
 }  // namespace
+
+std::function<void(const QColor&)>& TextColourObserver() {
+  static std::function<void(const QColor&)> observer;
+  return observer;
+}
 
 void DrawShadowText(const QString& text, int left, int right, int top, QPainter& canvas,
                     TColor colour, char alignment) {
@@ -49,14 +58,17 @@ void DrawShadowText(const QString& text, int left, int right, int top, QPainter&
   canvas.setPen(ToQColor(colour));
   TextAt(canvas, x, top, text);
   canvas.restore();
+  ObserveTextColour(ToQColor(colour));
 }
 
 void DrawCentredText(const QString& text, int left, int right, QPainter& canvas, int top) {
   TextAt(canvas, CentredX(canvas, text, left, right), top, text);
+  ObserveTextColour(canvas.pen().color());
 }
 
 void DrawRightText(const QString& text, int right, int top, QPainter& canvas) {
   TextAt(canvas, right - TextWidth(canvas, text), top, text);
+  ObserveTextColour(canvas.pen().color());
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 class QPainter;
@@ -27,6 +28,11 @@ void DrawShadowText(const QString& text, int left, int right, int top, QPainter&
                     TColor colour, char alignment);
 void DrawCentredText(const QString& text, int left, int right, QPainter& canvas, int top);
 void DrawRightText(const QString& text, int right, int top, QPainter& canvas);
+
+// Called with the colour of every text the three routines above draw (the
+// shadow not included). Empty by default; the contrast checker sets it to
+// learn which colours of a window's pictures are text.
+std::function<void(const QColor&)>& TextColourObserver();
 
 // Silver rectangle (outlined with the current pen) with a raised two-pixel
 // outer edge and a sunken two-pixel edge five and six pixels inside.

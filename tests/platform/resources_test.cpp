@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "platform/assets/resources.h"
 
 using namespace vellory::platform;
@@ -40,4 +43,20 @@ TEST(Resources, PicturesDecode) {
   const QImage bg = LoadImageResource("bgmenu");
   EXPECT_EQ(bg.size(), QSize(960, 540));
   EXPECT_EQ(LoadImageResource("GFree").size(), QSize(10, 10));
+}
+
+TEST(Resources, ARedirectedNameReadsItsFileUntilTheRedirectEnds) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/stand-in.png";
+  QImage stand(7, 5, QImage::Format_RGB32);
+  stand.fill(Qt::magenta);
+  ASSERT_TRUE(stand.save(path));
+  const QSize real = LoadImageResource("BGMenu").size();
+  ASSERT_FALSE(real.isEmpty());
+
+  RedirectResource("bgmenu", path);  // names ignore case here too
+  EXPECT_EQ(LoadImageResource("BGMENU").size(), QSize(7, 5));
+  EXPECT_EQ(LoadImageResource("GFree").size(), QSize(10, 10));  // other names untouched
+  RedirectResource("BGMenu", {});
+  EXPECT_EQ(LoadImageResource("BGMenu").size(), real);
 }

@@ -20,6 +20,12 @@ QHash<QString, QString>& Index() {
   static QHash<QString, QString> index;
   return index;
 }
+// Names read from other files (RedirectResource); guarded by IndexMutex.
+QHash<QString, QString>& Redirects() {
+  static QHash<QString, QString> redirects;
+  return redirects;
+}
+
 bool& IndexStale() {
   static bool stale = true;
   return stale;
@@ -66,7 +72,20 @@ std::string LayerFrameName(std::string_view stem, int frame) {
 
 bool HasResource(std::string_view name) { return CurrentIndex().contains(Key(name)); }
 
-QString ResourcePath(std::string_view name) { return CurrentIndex().value(Key(name)); }
+void RedirectResource(std::string_view name, const QString& path) {
+  std::lock_guard lock(IndexMutex());
+  if (path.isEmpty()) Redirects().remove(Key(name));
+  else Redirects().insert(Key(name), path);
+}
+
+QString ResourcePath(std::string_view name) {
+  {
+    std::lock_guard lock(IndexMutex());
+    const auto redirected = Redirects().constFind(Key(name));
+    if (redirected != Redirects().constEnd()) return *redirected;
+  }
+  return CurrentIndex().value(Key(name));
+}
 
 QByteArray ResourceBytes(std::string_view name) {
   const QString path = ResourcePath(name);

@@ -27,4 +27,9 @@ QByteArray ResourceBytes(std::string_view name);
 // Decodes a picture resource; a null image when missing or undecodable.
 QImage LoadImageResource(std::string_view name);
 
+// Later lookups of that name read the file at path instead of the embedded
+// resource (an empty path ends it). For checking tools that draw the program
+// with a stand-in picture.
+void RedirectResource(std::string_view name, const QString& path);
+
 }  // namespace vellory::platform
