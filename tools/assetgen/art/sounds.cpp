@@ -167,7 +167,7 @@ struct ClickParams {
   double tickHz = 2100, tickDecay = 0.0035;  // the plastic tick
   double bodyHz = 520, bodyDecay = 0.006;    // the key bottoming out
   double noiseLevel = 0.5, noiseDecay = 0.0012;
-  double peakDb = -7.2;  // played at the effects' volume, which the shot sets
+  double peakDb = -7.2;  // clicks share the effects' volume, set for the shots; a click stays modest
 };
 
 // The music: a bouncy country-folk tune in G major. Pitches are written as
