@@ -16,9 +16,11 @@
 
 #include "manifest.h"
 #include "platform/assets/resources.h"
+#include "platform/sound_levels.h"
 
 using namespace vellory::assets;
 using vellory::platform::ResourceBytes;
+using namespace vellory::testing;
 
 namespace {
 
@@ -70,9 +72,14 @@ struct Pcm {
     for (size_t i = 2 * from; i < 2 * std::min(to, frames()); ++i, ++n) sum += samples[i] * samples[i];
     return n ? std::sqrt(sum / double(n)) : 0.0;
   }
+  std::vector<double> Mono() const {
+    std::vector<double> mono(frames());
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = (samples[2 * i] + samples[2 * i + 1]) / 2;
+    return mono;
+  }
 };
 
-class Sounds : public ::testing::TestWithParam<Expectation> {
+class DecodedSounds : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -113,10 +120,23 @@ class Sounds : public ::testing::TestWithParam<Expectation> {
     return true;
   }
 
+  // The decoded sound, mono; empty (with a failure) when it does not decode.
+  static std::vector<double> DecodeMono(const std::string& name) {
+    Pcm pcm;
+    std::string error;
+    if (!open_ || !Decode(name, pcm, error)) {
+      ADD_FAILURE() << name << ": " << (open_ ? error : "no mixer");
+      return {};
+    }
+    return pcm.Mono();
+  }
+
   static bool open_;
 };
 
-bool Sounds::open_ = false;
+bool DecodedSounds::open_ = false;
+
+class Sounds : public DecodedSounds, public ::testing::WithParamInterface<Expectation> {};
 
 TEST(SoundTable, EverySoundResourceHasExpectations) {
   std::set<std::string> manifest, table;
@@ -160,5 +180,58 @@ TEST_P(Sounds, DecodesToACleanSoundOfTheRightLength) {
 
 INSTANTIATE_TEST_SUITE_P(EverySound, Sounds, ::testing::ValuesIn(kExpectations),
                          [](const ::testing::TestParamInfo<Expectation>& sound) { return std::string(sound.param.name); });
+
+// A game stops the music 31 s after starting it. The tune must by then have
+// reached its final chord, so that every game ends on a resolved phrase: the
+// chord falls before 30.5 s, and what follows only rings away.
+TEST_F(DecodedSounds, TheTuneResolvesBeforeAGameStopsIt) {
+  const std::vector<double> tune = DecodeMono("MBGSound");
+  ASSERT_GE(tune.size(), Frames(32));
+  const double level = MeanDb(tune, Frames(2), Frames(29));
+
+  // The final chord: the loudest moment of the last bars, a full chord at
+  // least as loud as the tune, sounding before 30.5 s.
+  const std::vector<double> ending = WindowPowers(tune, Frames(29), tune.size());
+  const size_t chord = size_t(std::max_element(ending.begin(), ending.end()) - ending.begin());
+  const double chordAt = 29 + double(chord * kWindowHop + kShortWindow) / kSoundRate;
+  EXPECT_LT(chordAt, 30.5) << "the final chord ends at " << chordAt << " s";
+  EXPECT_GE(PowerDb(ending[chord]), level);
+
+  // After 30.5 s only its tail: well under the tune's level, and every tenth
+  // of a second a little quieter than the one before (no new note starts).
+  EXPECT_LE(LoudestDb(tune, Frames(30.5), tune.size()), level - 6) << "tune level " << level << " dB";
+  double before = MeanDb(tune, Frames(30.5), Frames(30.6));
+  for (double t = 30.6; t + 0.1 <= 32; t += 0.1) {
+    const double now = MeanDb(tune, Frames(t), Frames(t + 0.1));
+    EXPECT_LE(now, before + 1.0) << "a new onset at " << t << " s";
+    before = now;
+  }
+}
+
+// The shot is more than a crack: a low thump of 80-200 Hz carries its punch,
+// and lasts long enough to be felt.
+TEST_F(DecodedSounds, TheShotThumps) {
+  const std::vector<double> shot = DecodeMono("MShut1");
+  ASSERT_FALSE(shot.empty());
+  const std::vector<double> low = LowBand(shot);
+  const double top = LoudestDb(shot, 0, shot.size()), thump = LoudestDb(low, 0, low.size());
+  EXPECT_GE(thump, top - 7) << "whole " << top << " dB, 80-200 Hz " << thump << " dB";
+  size_t strong = 0;
+  for (double p : WindowPowers(low, 0, low.size())) strong += PowerDb(p) >= thump - 6;
+  EXPECT_GE(double(strong * kWindowHop) / kSoundRate, 0.04);
+}
+
+// Every effect plays at one volume, and the shot leads them: the reload and
+// the kill sounds are no louder, and none so quiet that the music covers it.
+TEST_F(DecodedSounds, TheShotLeadsTheOtherEffects) {
+  const std::vector<double> shot = DecodeMono("MShut1");
+  const double lead = LoudestDb(shot, 0, shot.size());
+  for (const char* name : {"MShut2", "MKill1", "MKill2", "MKill3", "MKill4", "MKill5"}) {
+    const std::vector<double> effect = DecodeMono(name);
+    const double level = LoudestDb(effect, 0, effect.size());
+    EXPECT_LE(level, lead) << name;
+    EXPECT_GE(level, lead - 8) << name;
+  }
+}
 
 }  // namespace

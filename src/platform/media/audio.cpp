@@ -15,10 +15,11 @@ constexpr int kClickChannel = 0;
 constexpr int kEffectGroup = 1;
 // 1024 frames is about 23 ms of latency, short enough for a shot.
 constexpr int kChunkFrames = 1024;
-// Overlapping effects add up; at a third of full volume five half-scale
-// effects still sum without clipping.
-constexpr int kEffectVolume = MIX_MAX_VOLUME / 3;
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
+// Overlapping effects add up: at 3/8 of full volume five half-scale effects,
+// or five quick shots and a kill, still sum without clipping. The music sits
+// well under them, so that a shot's loudest 50 ms stand some 9 dB over it.
+constexpr int kEffectVolume = MIX_MAX_VOLUME * 3 / 8;
+constexpr int kMusicVolume = MIX_MAX_VOLUME * 9 / 32;
 
 // SDL_mixer keeps one output per process.
 bool g_mixerInUse = false;

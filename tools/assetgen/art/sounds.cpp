@@ -30,14 +30,17 @@ constexpr double kOnset = 0.010;
 // ---------------------------------------------------------------------------
 
 struct GunshotParams {
-  double length = 0.55;
-  double crackLevel = 0.7, crackDecay = 0.0016;           // the supersonic snap
-  double blastLevel = 1.3, blastDecay = 0.022;             // muzzle blast noise
-  double blastTailLevel = 0.14, blastTailDecay = 0.09;     // the slower rumble of the blast
-  double blastCutoffFrom = 7000, blastCutoffTo = 450, blastSweep = 0.018;  // the blast darkens fast
-  double boomLevel = 0.55, boomFromHz = 170, boomToHz = 62, boomSweep = 0.018, boomDecay = 0.045;
-  double drive = 1.4;                                      // soft saturation of the dry shot
-  double echoDelay = 0.115, echoLevel = 0.16;              // the far shore answers
+  double length = 0.6;
+  double crackLevel = 0.8, crackDecay = 0.0018;            // the supersonic snap
+  double blastLevel = 1.3, blastDecay = 0.030;             // muzzle blast noise
+  double blastTailLevel = 0.25, blastTailDecay = 0.10;     // the slower rumble of the blast
+  double blastCutoffFrom = 7000, blastCutoffTo = 500, blastSweep = 0.020;  // the blast darkens fast
+  // The thump: the punch of the charge, a falling low tone and a burst of
+  // dark noise, in the 80-200 Hz band where it stands clear of the music.
+  double boomLevel = 0.9, boomFromHz = 190, boomToHz = 75, boomSweep = 0.015, boomDecay = 0.040;
+  double bodyLevel = 1.6, bodyCutoff = 220, bodyDecay = 0.050;
+  double drive = 2.0;                                      // saturation: a dense, loud first 50 ms
+  double echoDelay = 0.115, echoLevel = 0.18;              // the far shore answers
   double roomLevel = 0.16, roomSize = 0.45;
   double peakDb = -4.5;
 };
@@ -143,7 +146,7 @@ struct DeerHitParams {
   std::array<double, 3> formants = {{720, 1750, 2600}};     // a nasal "eh"
   std::array<double, 3> formantGains = {{1.0, 0.7, 0.35}};
   double bleatLevel = 1.3;
-  double peakDb = -4.5;
+  double peakDb = -6.0;  // the thud is dense: this keeps it under the shot
 };
 
 struct WinJingleParams {
@@ -164,14 +167,16 @@ struct ClickParams {
   double tickHz = 2100, tickDecay = 0.0035;  // the plastic tick
   double bodyHz = 520, bodyDecay = 0.006;    // the key bottoming out
   double noiseLevel = 0.5, noiseDecay = 0.0012;
-  double peakDb = -6.0;
+  double peakDb = -7.2;  // clicks share the effects' volume, set for the shots; a click stays modest
 };
 
 // The music: a bouncy country-folk tune in G major. Pitches are written as
 // note names with octave (C4 is middle C), lengths in beats after the colon;
 // "r" is a rest and "|" a bar line (every bar is checked to hold four beats).
+// A game stops the music 31 s after starting it: at this tempo the final
+// chord falls at 29.6 s, so every game ends on the resolved chord ringing out.
 struct MusicParams {
-  double bpm = 126;
+  double bpm = 138;
   double swing = 0.56;  // where the off-beat eighth falls within the beat
   double leadIn = 0.05;
   // The melody: eight bars, an answering eight bars, and the final note.
@@ -211,7 +216,8 @@ struct MusicParams {
   int banjoFromBar = 6;       // banjo rolls join for the repeat
   int harmonyFromBar = 10;    // a second accordion under the melody in the answer
   int harmonyToBar = 17;
-  double ring = 2.3;          // the last chord rings this long
+  double ring = 2.8;          // the last chord rings this long
+  double lastNoteHold = 0.4, lastNoteRelease = 0.5;  // the accordion lets go first, the strings ring on
   double fadeOut = 1.3;
   double leadLevel = 0.34, harmonyLevel = 0.18, bassLevel = 0.24, guitarLevel = 0.30,
          banjoLevel = 0.20, kickLevel = 0.34, snareLevel = 0.20, hatLevel = 0.06, crashLevel = 0.05;
@@ -558,8 +564,9 @@ Sound Gunshot(const GunshotParams& p) {
   AddSweptNoise(dry, at, p.blastLevel, 0.0006, p.blastDecay, p.blastCutoffFrom, p.blastCutoffTo, p.blastSweep, 0.9,
                 12);
   AddSweptNoise(dry, at, p.blastTailLevel, 0.004, p.blastTailDecay, 1800, 300, 0.07, 0.8, 13);
-  // Boom: the low punch of the charge.
+  // Thump: the low punch of the charge.
   AddDrop(dry, at, p.boomLevel, p.boomFromHz, p.boomToHz, p.boomSweep, p.boomDecay, 0.001);
+  AddNoise(dry, at, p.bodyLevel, 0.002, p.bodyDecay, Biquad::LowPass(p.bodyCutoff, 0.9), 14);
   for (double& v : dry) v = std::tanh(p.drive * v) / std::tanh(p.drive);
 
   // The far shore echoes it back, duller.
@@ -1017,9 +1024,9 @@ class Accordion {
     }
   }
   void Play(Stereo& out, Track& send, double t0, double t1, double hz, double level, double place,
-            double sendLevel) const {
+            double sendLevel, double release = 0.07) const {
     const Pan pan(place);
-    const double attack = 0.025, release = 0.07;
+    const double attack = 0.025;
     const int start = SampleCount(t0), n = SampleCount(t1 - t0 + release);
     const double inc1 = hz * 0.9975 / kRate, inc2 = hz * 1.0025 / kRate;
     double ph1 = 0, ph2 = 0.37;
@@ -1145,9 +1152,10 @@ Sound Music(const MusicParams& p) {
   for (const ScoreNote& n : melody) {
     const double t0 = song.Time(n.beat);
     const bool last = n.beat >= lastBeat;
-    const double t1 = last ? end - 0.4 : song.Time(n.beat + n.length) - 0.03;
+    const double t1 = last ? t0 + p.lastNoteHold : song.Time(n.beat + n.length) - 0.03;
     const double accent = std::fmod(n.beat, 1.0) < 1e-6 ? 1.0 : 0.85;
-    accordion.Play(out, send, t0, t1, Midi(n.pitch), p.leadLevel * accent, -0.15, 0.35);
+    accordion.Play(out, send, t0, t1, Midi(n.pitch), p.leadLevel * accent, -0.15, 0.35,
+                   last ? p.lastNoteRelease : 0.07);
     const int bar = static_cast<int>(n.beat / 4) + 1;
     if (bar >= p.harmonyFromBar && bar <= p.harmonyToBar) {
       const auto chord = std::find_if(chords.rbegin(), chords.rend(), [&](const Chord& c) { return c.beat <= n.beat; });
