@@ -446,7 +446,7 @@ void DrawSmoke(QPainter& p, const ExplosionStyle& s, double t, bool front) {
     const QPointF at = s.centre + QPointF(std::cos(a), std::sin(a) * 0.8) * ((inFront ? 0.45 : 1.0) * dist + spread * age) +
                        QPointF(drift * age, -rise * age);
     const double r = size * (0.55 + 0.45 * Ease(0, 5, age)) * (1 - Ease(gone - 8, gone, t)) *
-                     (front ? Ease(8, 12, t) : 1.0);
+                     (front ? Ease(9, 14, t) : 1.0);
     for (int b = 0; b < 3; ++b) {
       const double bt = ballTurn + b * 2.3;
       const double br = r * (b == 0 ? 1.0 : 0.62 * (1 - Ease(gone - 13, gone - 5, t)));
