@@ -42,16 +42,26 @@ constexpr double kPi = 3.14159265358979323846;
 // Every picture's look in one place: colours, proportions and timing. The
 // drawing routines further down take these and nothing else.
 
-// A cartoon fireball: a white flash, a lumpy ball that cools from yellow to red,
-// then a soot cloud that rises and breaks into shrinking puffs.
+// The hit effect in three acts: a star-shaped white-hot flash that fills most
+// of the frame while sparks fly to its edges, a billowing fireball that cools
+// from yellow through orange to red, and soft smoke puffs that rise, drift,
+// break apart and are gone before the last frame. A GIF keeps only on/off
+// transparency, so every shape is solid, shaded in a few flat tones, and
+// fades by shrinking and breaking up rather than by alpha.
 struct ExplosionStyle {
-  int frames = 29;
-  double fireRadius = 18;  // of the full-grown ball
-  double rim = 1.2;
-  double rise = 0.3;       // smoke rise per frame, pixels
-  // The cooling ramp, hottest first.
-  QColor white{255, 252, 226}, yellow{255, 216, 60}, orange{248, 134, 28}, red{206, 58, 26}, ember{146, 66, 44},
-      soot{112, 102, 98}, smoke{160, 154, 148};
+  QPointF centre{32, 33};
+  double fireRadius = 27;   // the grown fireball's mean radius
+  double growFrames = 1.7;  // how quickly it gets there
+  int spikes = 11;          // star points of the flash
+  double burnOut = 14;      // the last flame is gone by this frame
+  double rim = 1.1;         // the flame's dark edge while it is young
+  int sparks = 13;
+  int puffs = 11;
+  double smokeRise = 0.4;   // pixels per frame
+  double smokeGone = 29;    // the last puff has shrunk away by this frame
+  QColor white{255, 254, 236}, yellow{255, 226, 76}, orange{255, 148, 34}, red{228, 70, 28}, deep{138, 34, 20};
+  QColor soot{96, 84, 80}, glow{196, 96, 50};
+  QColor smokeShade{132, 126, 124}, smokeMid{168, 163, 158}, smokeLight{198, 194, 187};
   uint32_t seed = 29;
 };
 
@@ -270,12 +280,16 @@ struct LogoStyle {
   QColor head{34, 130, 76}, beak{250, 176, 40};
 };
 
-// A crosshair: dark lines with a light rim so it reads on sky and water. The
-// aiming point is 16 pixels right of and below the hot spot, where shots land.
+// A crosshair in two tones, light lines inside a dark edge, so that it reads
+// on the bright sky and the dark forest alike, round a red aiming dot. The
+// dot sits 16 pixels right of and below the hot spot, where shots land.
 struct CursorStyle {
-  QColor dark{30, 22, 18}, rim{255, 250, 236, 220};
-  double ringRadius = 9.5;
-  int gap = 3;  // clear pixels between the centre dot and the lines
+  QColor edge{34, 24, 20}, core{255, 250, 236}, dot{236, 52, 36};
+  QPoint hotSpot{0, 0};
+  int aim = 16;             // the dot's pixel, right of and below the hot spot
+  double ringRadius = 10;
+  double ringCore = 2.0, ringEdge = 1.3;  // widths of the ring's light line and of its dark edge
+  int armGap = 4;           // clear pixels between the dot's edge and the arms
 };
 
 // ===================================================================== helpers
@@ -328,108 +342,163 @@ QPainterPath TextPath(const QString& text, const QFont& font) {
 
 // =========================================================== the hit explosion
 
-QColor Heat(const ExplosionStyle& s, double h) {
-  struct Stop { double at; QColor colour; };
-  const Stop ramp[] = {{0.0, s.smoke}, {0.14, s.soot}, {0.3, s.ember}, {0.44, s.red},
-                       {0.62, s.orange}, {0.82, s.yellow}, {1.0, s.white}};
-  h = Clamp01(h);
-  for (size_t i = 1; i < std::size(ramp); ++i)
-    if (h <= ramp[i].at) return Mix(ramp[i - 1].colour, ramp[i].colour, (h - ramp[i - 1].at) / (ramp[i].at - ramp[i - 1].at));
-  return s.white;
+double Ease(double from, double to, double x) {  // 0 before `from`, 1 after `to`, smooth between
+  const double t = Clamp01((x - from) / (to - from));
+  return t * t * (3 - 2 * t);
+}
+
+// A closed outline round `c` through 2 x `points` points whose radii the noise
+// varies by `lumps`; every other point pulled in by `spike` makes a star.
+// `tension` 0 gives straight edges and sharp points, 1 round billows. The
+// noise is drawn afresh from `seed`, so one seed gives the same shape in
+// every frame and nested layers with one seed stay nested.
+QPainterPath Burst(QPointF c, double radius, int points, double spike, double lumps, double tension, double turn,
+                   uint32_t seed) {
+  Noise n(seed);
+  std::vector<QPointF> pts;
+  for (int i = 0; i < 2 * points; ++i) {
+    const double a = turn + kPi * (i + n.range(-0.3, 0.3)) / points;
+    double r = radius * (1 + lumps * n.range(-1, 1));
+    if (i % 2) r *= 1 - spike;
+    pts.push_back(c + QPointF(std::cos(a), std::sin(a)) * r);
+  }
+  return SmoothClosed(pts, tension);
+}
+
+// The flame: nested bursts from the red edge to the white heart, each layer
+// shrinking away on its own schedule as the fire cools.
+void DrawFire(QPainter& p, const ExplosionStyle& s, double t) {
+  const double grown = s.fireRadius * (1 - std::exp(-(t + 2.2) / s.growFrames));
+  const double burn = std::pow(1 - Ease(7, s.burnOut, t), 0.8);  // 1 while whole, 0 burnt out
+  if (burn <= 0) return;
+  const QPointF c = s.centre + QPointF(0, -0.35 * std::max(0.0, t - 4));
+  // Sharp star points at first, rounding into billows, torn into tongues as it dies.
+  const double spike = 0.42 * std::exp(-t / 2.5) + 0.1 + 0.22 * Ease(7, 13, t);
+  const double tension = std::min(1.0, 0.1 + t / 5);
+  const double turn = 0.03 * t;
+  struct Layer { double size; QColor colour; };
+  const Layer layers[] = {
+      {1.0 * burn, Mix(s.red, s.deep, Ease(8, 13, t))},
+      {0.86 * std::pow(1 - Ease(4, 12.5, t), 0.7), s.orange},
+      {0.8 * std::pow(1 - Ease(1, 10, t), 0.8), s.yellow},
+      {0.62 * std::exp(-t / 2.2), s.white},
+  };
+  const double rim = s.rim * (1 - Ease(5, 10, t));
+  for (size_t i = 0; i < std::size(layers); ++i) {
+    const double r = grown * layers[i].size;
+    if (r < 1.5) continue;
+    const QPainterPath shape = Burst(c, r, s.spikes, spike, 0.16, tension, turn + 0.05 * double(i), s.seed);
+    QRadialGradient g(c + QPointF(-0.2 * r, -0.25 * r), 1.2 * r);
+    g.setColorAt(0, layers[i].colour.lighter(112));
+    g.setColorAt(0.6, layers[i].colour);
+    g.setColorAt(1, layers[i].colour.darker(112));
+    if (i == 0 && rim > 0.2)
+      Inked(p, shape, g, rim, s.deep);
+    else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(g);
+      p.drawPath(shape);
+    }
+  }
+}
+
+// Sparks: short bright streaks that shoot out to the frame's edges, fall a
+// little and burn out.
+void DrawSparks(QPainter& p, const ExplosionStyle& s, double t) {
+  Noise n(s.seed + 7);
+  for (int i = 0; i < s.sparks; ++i) {
+    const double a = 2 * kPi * (i + n.range(-0.35, 0.35)) / s.sparks;
+    const double reach = n.range(30, 40), last = n.range(6.5, 10.5), width = n.range(1.0, 1.5);
+    if (t < 1 || t > last) continue;
+    const QPointF d(std::cos(a), std::sin(a));
+    const double head = reach * (1 - std::exp(-(t + 0.5) / 2.6));
+    const double length = 2 + 8 * std::exp(-t / 3);
+    const QPointF fall(0, 0.05 * t * t);
+    const QPointF to = s.centre + d * head + fall, from = s.centre + d * (head - length) + fall * 0.7;
+    if (to.x() < 1 || to.x() > 63 || to.y() < 1 || to.y() > 63) continue;
+    const double dying = Ease(last - 3, last, t);
+    p.setPen(Ink(2 * width + 1.2 - dying, Mix(s.orange, s.red, dying)));
+    p.drawLine(from, to);
+    p.setPen(Ink(width, Mix(s.white, s.yellow, dying)));
+    p.drawLine(from, to);
+  }
+}
+
+// The smoke: puffs born behind the flame that rise and spread, sooty and lit
+// from below while the fire glows, pale once it has died. Each puff is a big
+// ball with smaller ones that drift off it and shrink sooner; the whole layer
+// is shaded in three flat tones as one cloud (shade, then the lit side, then
+// the highlights), so it reads as one soft mass rather than a heap of balls.
+// Holes opening in the cloud break it up as it thins.
+void DrawSmoke(QPainter& p, const ExplosionStyle& s, double t, bool front) {
+  struct Ball { QPointF c; double r; };
+  std::vector<Ball> balls;
+  Noise n(s.seed + 13);
+  for (int i = 0; i < s.puffs; ++i) {
+    const double a = 2 * kPi * (i + n.range(-0.3, 0.3)) / s.puffs;
+    const double dist = s.fireRadius * n.range(0.3, 0.72), size = n.range(9, 12), born = n.range(3, 7);
+    const double gone = n.range(s.smokeGone - 12, s.smokeGone), spread = n.range(0.1, 0.25);
+    const double drift = n.range(-0.25, 0.25), rise = s.smokeRise * n.range(0.75, 1.25);
+    const double ballTurn = n.range(0, 2 * kPi);
+    const bool inFront = i % 4 == 1;  // these cover the dying flame, nearer the middle
+    if (inFront != front || (front && t < 9) || t < born || t > gone) continue;
+    const double age = t - born;
+    const QPointF at = s.centre + QPointF(std::cos(a), std::sin(a) * 0.8) * ((inFront ? 0.45 : 1.0) * dist + spread * age) +
+                       QPointF(drift * age, -rise * age);
+    const double r = size * (0.55 + 0.45 * Ease(0, 5, age)) * (1 - Ease(gone - 8, gone, t)) *
+                     (front ? Ease(9, 14, t) : 1.0);
+    for (int b = 0; b < 3; ++b) {
+      const double bt = ballTurn + b * 2.3;
+      const double br = r * (b == 0 ? 1.0 : 0.62 * (1 - Ease(gone - 13, gone - 5, t)));
+      if (br < 2) continue;  // smaller would be a speck
+      balls.push_back({at + (b == 0 ? QPointF() : QPointF(std::cos(bt), std::sin(bt) * 0.8) * r * (0.8 + 0.03 * age)), br});
+    }
+  }
+  const double warm = 1 - Ease(7, s.burnOut + 1, t);
+  const QColor tones[] = {Mix(s.smokeShade, s.glow, warm), Mix(s.smokeMid, s.soot, warm),
+                          Mix(s.smokeLight, s.smokeMid, warm * 0.8)};
+  const double scale[] = {1.0, 0.86, 0.6}, shift[] = {0, 0.17, 0.34};
+  QImage layer = style::Canvas(64, 64);
+  QPainter q(&layer);
+  Smooth(q);
+  q.setPen(Qt::NoPen);
+  for (int k = 0; k < 3; ++k) {
+    q.setBrush(tones[k]);
+    for (const Ball& b : balls) q.drawEllipse(b.c + QPointF(-1, -1.15) * shift[k] * b.r, scale[k] * b.r, scale[k] * b.r);
+  }
+  // Holes that open and widen as the cloud thins.
+  q.setCompositionMode(QPainter::CompositionMode_Clear);
+  Noise h(s.seed + 21);
+  for (int i = 0; i < 7; ++i) {
+    const QPointF at = s.centre + QPointF(h.range(-16, 16), h.range(-14, 10) - s.smokeRise * std::max(0.0, t - 5));
+    const double r = 0.5 * std::max(0.0, t - h.range(12, 17));
+    if (r > 0.5) q.drawEllipse(at, r, r);
+  }
+  q.end();
+  p.drawImage(0, 0, layer);
+}
+
+// Cuts alpha at half for the GIF, keeping each edge pixel's own colour: the
+// smoke has no outline, so its edges must not darken.
+QImage SolidEdges(QImage img) {
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) line[x] = qAlpha(line[x]) < 128 ? 0 : (line[x] | 0xff000000u);
+  }
+  return img;
 }
 
 QImage DrawExplosion(const ExplosionStyle& s, int frame /* 0-based */) {
   QImage img = style::Canvas(64, 64);
   QPainter p(&img);
   Smooth(p);
-  const QPointF c(32, 33);
   const double t = frame;
-
-  struct Puff { double angle, dist, size, cool, vanish, drift; };
-  std::vector<Puff> puffs;
-  Noise n(s.seed);
-  const int ring = 9;
-  for (int i = 0; i < ring; ++i)
-    puffs.push_back({2 * kPi * (i + n.range(-0.25, 0.25)) / ring, n.range(0.55, 0.7), n.range(0.42, 0.54),
-                     n.range(9.0, 10.5), n.range(20, 29.5), n.range(-1, 1)});
-  for (int i = 0; i < 3; ++i)  // an inner ring that stays hot a little longer
-    puffs.push_back({2 * kPi * (i + 0.3) / 3, 0.28, n.range(0.45, 0.55), 10.8, n.range(24, 30), n.range(-0.5, 0.5)});
-  puffs.push_back({0, 0, 0.6, 11.6, 28.5, 0});
-
-  const double grow = 1 - std::exp(-(t + 1) / 2.4);
-  const double radius = s.fireRadius * grow * (1 + 0.006 * std::max(0.0, t - 10));
-  const double smokeAge = std::max(0.0, t - 9);
-
-  // Flash: a spiky star behind the young ball.
-  if (t <= 2) {
-    const double outer = 15 + 7 * t, inner = outer * 0.48;
-    QPainterPath star;
-    const int spikes = 10;
-    for (int i = 0; i < 2 * spikes; ++i) {
-      const double a = kPi * i / spikes + (frame % 2) * 0.2;
-      const double r = (i % 2 ? inner : outer * (i % 4 == 0 ? 1.0 : 0.78));
-      const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
-      if (i == 0) star.moveTo(pt); else star.lineTo(pt);
-    }
-    star.closeSubpath();
-    QRadialGradient g(c, outer);
-    g.setColorAt(0, s.white);
-    g.setColorAt(0.5, s.yellow);
-    g.setColorAt(1, s.orange);
-    Inked(p, star, g, s.rim);
-  }
-
-  struct Placed { QPointF centre; double r; double heat; };
-  std::vector<Placed> placed;
-  for (const Puff& f : puffs) {
-    const double shrink = std::pow(Clamp01((f.vanish - t) / 7.0), 0.7);
-    const double r = f.size * radius * shrink * (1 + 0.012 * smokeAge);
-    if (r < 0.8) continue;
-    const QPointF at = c + QPointF(std::cos(f.angle), std::sin(f.angle)) * f.dist * radius *
-                               (1 + 0.015 * smokeAge) +
-                       QPointF(f.drift * smokeAge * 0.3, -s.rise * std::pow(smokeAge, 1.25));
-    placed.push_back({at, r, 1.12 - t / f.cool});
-  }
-  // Contour of the whole cloud, then the puffs (outer first, the hot centre last).
-  p.setPen(Qt::NoPen);
-  p.setBrush(style::kOutline);
-  for (const Placed& q : placed) p.drawEllipse(q.centre, q.r + s.rim, q.r + s.rim);
-  for (const Placed& q : placed) {
-    const QColor base = Heat(s, q.heat);
-    QRadialGradient g(q.centre + QPointF(-0.35 * q.r, -0.4 * q.r), 1.3 * q.r);
-    g.setColorAt(0, Mix(base, q.heat > 0.3 ? s.white : QColor(236, 232, 226), q.heat > 0.3 ? 0.35 : 0.45));
-    g.setColorAt(0.55, base);
-    g.setColorAt(1, base.darker(q.heat > 0.3 ? 125 : 150));
-    p.setBrush(g);
-    p.drawEllipse(q.centre, q.r, q.r);
-  }
-  // The white-hot heart of the young ball, soft-edged, gone as the fire reddens.
-  if (t < 8) {
-    const double r = radius * 0.6 * std::sqrt(1 - t / 8);
-    QRadialGradient g(c + QPointF(-1, -1), r);
-    g.setColorAt(0, QColor(255, 255, 245, 240));
-    g.setColorAt(0.45, WithAlpha(s.white, 170));
-    g.setColorAt(1, WithAlpha(s.yellow, 0));
-    p.setBrush(g);
-    p.drawEllipse(c + QPointF(-1, -1), r, r);
-  }
-  // Sparks: short streaks that shoot out past the ball's edge and burn out.
-  if (t >= 1 && t <= 7) {
-    Noise sn(s.seed + 7);
-    for (int i = 0; i < 7; ++i) {
-      const double a = 2 * kPi * (i + 0.5 + sn.range(-0.3, 0.3)) / 7;
-      const QPointF d(std::cos(a), std::sin(a));
-      const double head = radius * 1.05 + sn.range(2.5, 3.5) * t, tail = head - 6 + 0.5 * t;
-      const QPointF from = c + d * tail, to = c + d * head;
-      if (to.x() < 3 || to.x() > 61 || to.y() < 3 || to.y() > 61) continue;
-      p.setPen(Ink(3.4));
-      p.drawLine(from, to);
-      p.setPen(Ink(1.6, Mix(s.white, s.orange, t / 7)));
-      p.drawLine(from, to);
-    }
-  }
+  DrawSmoke(p, s, t, false);
+  DrawFire(p, s, t);
+  DrawSmoke(p, s, t, true);
+  DrawSparks(p, s, t);
   p.end();
-  return style::HardEdges(img);
+  return SolidEdges(img);
 }
 
 // ================================================================ cartridges
@@ -1771,23 +1840,28 @@ QImage DrawCursor(const CursorStyle& s, int& hotX, int& hotY) {
   QImage img = style::Canvas(32, 32);
   QPainter p(&img);
   Smooth(p);
-  const QPointF c(16.5, 16.5);  // the centre of pixel (16, 16)
+  const int a = s.aim;
+  const QPointF c(a + 0.5, a + 0.5);  // the centre of the aiming pixel
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(s.rim, 3.6));
+  p.setPen(QPen(s.edge, s.ringCore + 2 * s.ringEdge));
   p.drawEllipse(c, s.ringRadius, s.ringRadius);
-  p.setPen(QPen(s.dark, 1.6));
+  p.setPen(QPen(s.core, s.ringCore));
   p.drawEllipse(c, s.ringRadius, s.ringRadius);
+  // Arms and dot on whole pixels, so they stay crisp: a light line one pixel
+  // wide in a dark edge, from the picture's border to a gap round the dot.
   p.setRenderHint(QPainter::Antialiasing, false);
-  // Four arms from the edge towards the centre, crisp on whole pixels.
-  const int g = s.gap;
-  const QRect arms[] = {QRect(16, 2, 1, 14 - g), QRect(16, 17 + g, 1, 14 - g), QRect(2, 16, 14 - g, 1), QRect(17 + g, 16, 14 - g, 1)};
-  for (const QRect& a : arms) p.fillRect(a.adjusted(-1, -1, 1, 1), s.rim);
-  for (const QRect& a : arms) p.fillRect(a, s.dark);
-  p.fillRect(QRect(15, 15, 3, 3), s.rim);
-  p.fillRect(QRect(16, 16, 1, 1), s.dark);
+  const int in = a - 2 - s.armGap;  // the arms' inner ends
+  const QRect arms[] = {QRect(a, 2, 1, in - 1), QRect(a, 2 * a - in, 1, in - 1), QRect(2, a, in - 1, 1),
+                        QRect(2 * a - in, a, in - 1, 1)};
+  for (const QRect& r : arms) p.fillRect(r.adjusted(-1, -1, 1, 1), s.edge);
+  for (const QRect& r : arms) p.fillRect(r, s.core);
+  // The dot: three pixels square with its corners rounded by the dark edge.
+  p.fillRect(QRect(a - 2, a - 1, 5, 3), s.edge);
+  p.fillRect(QRect(a - 1, a - 2, 3, 5), s.edge);
+  p.fillRect(QRect(a - 1, a - 1, 3, 3), s.dot);
   p.end();
-  hotX = 0;
-  hotY = 0;
+  hotX = s.hotSpot.x();
+  hotY = s.hotSpot.y();
   return img;
 }
 

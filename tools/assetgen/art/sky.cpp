@@ -65,35 +65,41 @@ struct BalloonStyle {
   int goreCount = 12;       // around the whole envelope
 };
 
-// Running deer (antelope-like), facing left: a bounding gallop in nine poses,
-// from the stretched-out flight through the fore-legs' landing, the gathered
-// moment and the hind legs' push back into flight. Far legs trail the near
-// ones slightly, as in a real gallop.
+// Running deer, facing left: a bounding gallop in nine poses, from the
+// stretched-out flight (legs reaching fore and aft, body low and long) through
+// the fore legs' landing to the gathered moment (legs tucked under an arched
+// back) and the hind legs' push back into flight. The far legs trail the near
+// ones a little and are darker, so the pairs never merge into one bundle.
+// The figure is modelled in body units (pixels at scale 1), origin in the
+// middle of the trunk, front towards -x.
 struct GallopPose {
-  double fore, foreFlex;  // fore leg: forearm angle (degrees, + forward) and knee fold
-  double hind, hindFlex;  // hind leg: shank angle and hock fold
+  double fore, foreFold;  // fore leg: swing (degrees from straight down, + forward) and knee fold
+  double hind, hindFold;  // hind leg: swing and how far it is folded (0 straight, 1 tucked)
   double bob, pitchDeg;   // body lift (pixels) and nose-down tilt
+  double stretch, arch;   // trunk long (+1) or short (-1); back arched (1) or flat (0)
 };
 
 struct DeerStyle {
-  QColor coat{196, 124, 60}, back{146, 86, 40}, belly{246, 234, 208};
-  QColor rump{252, 250, 242}, muzzle{64, 44, 34}, hoof{48, 34, 28};
-  QColor antler{232, 214, 174}, innerEar{236, 176, 150};
-  QPointF foreHip{31, 22.5}, hindHip{51, 20.5};
-  double foreUpper = 11, foreLower = 12, hindUpper = 12.5, hindLower = 12;
-  double headScale = 1.18;
-  double drop = 0.6;     // the whole figure, down from the drawing's coordinates
-  double farLag = 0.06;  // how far the far legs trail, in cycles
+  QColor coat{198, 124, 58}, saddle{150, 88, 42}, belly{248, 236, 210};
+  QColor rump{252, 250, 242}, muzzle{70, 48, 36}, hoof{52, 36, 30}, nose{26, 18, 14};
+  QColor antler{236, 218, 178}, innerEar{238, 178, 152};
+  QPointF origin{38.5, 24.6};  // the trunk's middle in the picture
+  double scale = 0.94;       // the whole figure, about the picture's middle, so antlers and hooves fit
+  QPointF shoulder{-11.5, 1}, hip{10.5, -2.5};  // where the legs hang from
+  QPointF farOffset{1.6, -0.9};               // the far legs' joints, from the near ones'
+  double farLag = 0.7;                        // frames the far legs trail the near ones
+  QPointF headAt{-24, -9.8};               // the skull's middle
+  double headTiltDeg = 24;                    // muzzle down from level
   std::array<GallopPose, 9> poses{{
-      {52, 8, -48, 18, 0.9, 0},     // 1: flight, stretched out
-      {36, 0, -28, 48, 0.4, 2},     // 2: fore legs reach for the ground
-      {10, 0, 4, 72, -0.4, 3},      // 3: landing on the fore legs
-      {-20, 12, 30, 48, -0.6, 1},   // 4: fore legs push, hind legs swing under
-      {0, 112, 26, 22, -0.9, -1},   // 5: gathered
-      {18, 104, 8, 14, -0.7, -3},   // 6: hind legs land, fore legs tucked
-      {28, 74, -18, 2, 0.0, -3},    // 7: hind legs push
-      {46, 36, -42, 6, 0.7, -1.5},  // 8: launch
-      {58, 20, -56, 10, 1.0, -0.5}, // 9: flight
+      {64, 12, -52, 0.0, 0.6, 0, 1.0, 0.0},     // 1: flight, stretched out
+      {42, 4, -38, 0.2, 0.2, 2, 0.7, 0.0},      // 2: fore legs reach for the ground
+      {14, 0, -12, 0.55, -0.2, 2.5, 0.2, 0.2},  // 3: lands on the fore legs
+      {-20, 14, 12, 0.75, -0.6, 1.5, -0.4, 0.6},// 4: fore legs push, hind legs swing under
+      {50, 135, 30, 0.45, 0.4, -1, -1.0, 1.0},  // 5: gathered, fore legs tucked up
+      {62, 100, 16, 0.1, -0.6, -3, -0.6, 0.6},  // 6: hind legs land, fore legs unfold
+      {64, 55, -12, 0.0, -0.2, -3, 0.0, 0.3},   // 7: hind legs push
+      {62, 25, -38, 0.0, 0.4, -1.5, 0.6, 0.0},  // 8: launch
+      {66, 14, -50, 0.0, 0.6, -0.5, 1.0, 0.0},  // 9: flight
   }};
 };
 
@@ -674,38 +680,80 @@ GallopPose PoseAt(const DeerStyle& s, double t) {
   const int i = int(f);
   const double u = f - i;
   auto P = [&](int k) { return s.poses[size_t((k % n + n) % n)]; };
-  auto cr = [&](double a, double b, double c, double d) {
+  auto cr = [&](double GallopPose::*field) {
+    const double a = P(i - 1).*field, b = P(i).*field, c = P(i + 1).*field, d = P(i + 2).*field;
     return b + 0.5 * u * (c - a + u * (2 * a - 5 * b + 4 * c - d + u * (3 * (b - c) + d - a)));
   };
-  const GallopPose a = P(i - 1), b = P(i), c = P(i + 1), d = P(i + 2);
-  return {cr(a.fore, b.fore, c.fore, d.fore),       cr(a.foreFlex, b.foreFlex, c.foreFlex, d.foreFlex),
-          cr(a.hind, b.hind, c.hind, d.hind),       cr(a.hindFlex, b.hindFlex, c.hindFlex, d.hindFlex),
-          cr(a.bob, b.bob, c.bob, d.bob),           cr(a.pitchDeg, b.pitchDeg, c.pitchDeg, d.pitchDeg)};
+  return {cr(&GallopPose::fore),  cr(&GallopPose::foreFold), cr(&GallopPose::hind),    cr(&GallopPose::hindFold),
+          cr(&GallopPose::bob),   cr(&GallopPose::pitchDeg), cr(&GallopPose::stretch), cr(&GallopPose::arch)};
 }
 
 // A direction at `deg` from straight down, positive towards the deer's front (left).
 QPointF Down(double deg) { return {-std::sin(Rad(deg)), std::cos(Rad(deg))}; }
 
+// A point beside the bone from `a` to `b`: `along` of the way down it and
+// `out` pixels to its front (negative: behind it).
+QPointF Beside(QPointF a, QPointF b, double along, double out) {
+  const QPointF d = (b - a) / std::max(1e-6, Length(b - a));
+  return a + (b - a) * along + QPointF(-d.y(), d.x()) * out;
+}
+
 struct DeerLeg {
-  QPainterPath shape;  // the leg without the hoof
+  QPainterPath upper;  // shoulder and forearm, or haunch and gaskin: the muscled part
+  QPainterPath lower;  // cannon down to the fetlock
   QPainterPath hoof;
-  QPointF knee, foot;
 };
 
-DeerLeg BuildLeg(QPointF hip, bool fore, double upperDeg, double flexDeg, const DeerStyle& s) {
-  const double a = fore ? s.foreUpper : s.hindUpper, b = fore ? s.foreLower : s.hindLower;
-  const QPointF knee = hip + Down(upperDeg) * a;
-  // The fore knee folds the cannon backwards, the hind hock folds it forwards.
-  const double lowerDeg = upperDeg + (fore ? -flexDeg : flexDeg);
-  const QPointF foot = knee + Down(lowerDeg) * b;
-  DeerLeg leg;
-  leg.knee = knee;
-  leg.foot = foot;
-  const QPointF mid = hip + Down(upperDeg) * (a * 0.45);
-  leg.shape = Limb({hip, mid, knee}, fore ? 6.4 : 7.8, 3.3).united(Limb({knee, foot}, 2.9, 2.4));
-  const QPointF dir = Down(lowerDeg);
-  leg.hoof = Limb({foot - dir * 1.4, foot + dir * 0.9}, 2.8, 3.1);
-  return leg;
+// One point of the contour of a leg's muscled part: beside its upper (0) or
+// lower (1) bone, as Beside() takes it.
+struct ContourPoint {
+  int bone;
+  double along, out;
+};
+
+// Shoulder, upper arm and forearm, from above the shoulder round the front
+// to the knee and back up behind the elbow.
+const ContourPoint kForeContour[] = {{0, -0.6, 0},  {0, 0, 4.2},    {0, 0.75, 3.4},  {1, 0.3, 2.9},
+                                     {1, 0.8, 1.9}, {1, 1.05, 1.8}, {1, 1.05, -1.8}, {1, 0.5, -2.2},
+                                     {1, 0.05, -2.9}, {0, 1.2, -1.6}, {0, 0.4, -4.4}};
+// Haunch and gaskin, from the hip round the stifle to the hock and back up
+// over the ham and the buttock.
+const ContourPoint kHindContour[] = {{0, -0.3, 1},  {0, 0.2, 4.8},   {0, 0.75, 3.6},  {1, 0.05, 3.0},
+                                     {1, 0.5, 2.0}, {1, 1.0, 1.7},   {1, 1.15, -1.2}, {1, 0.6, -2.6},
+                                     {1, 0.15, -4.4}, {0, 0.5, -6.0}, {0, 0, -5.0}};
+
+// A leg from its top, middle and lower joints: the muscled part round the
+// two bones between them, then the cannon and the hoof.
+template <size_t N>
+DeerLeg BuildLeg(const std::array<QPointF, 3>& joints, const ContourPoint (&contour)[N], double cannonDeg,
+                 double cannonLength, double hoofDeg) {
+  std::vector<QPointF> pts;
+  for (const ContourPoint& c : contour)
+    pts.push_back(Beside(joints[size_t(c.bone)], joints[size_t(c.bone + 1)], c.along, c.out));
+  const QPointF fetlock = joints[2] + Down(cannonDeg) * cannonLength;
+  return {SmoothPath(pts, true), Limb({joints[2], fetlock}, 3.4, 2.8),
+          Limb({fetlock, fetlock + Down(hoofDeg) * 2.4}, 2.8, 3.3)};
+}
+
+// The fore leg: the upper arm runs back and down from the point of the
+// shoulder to the elbow, the forearm swings from there to the knee, and the
+// cannon folds back from the knee as the leg tucks up.
+DeerLeg ForeLeg(QPointF shoulder, double swing, double fold) {
+  const QPointF elbow = shoulder + Down(swing * 0.5 - 25) * 6;
+  const QPointF knee = elbow + Down(swing) * 8.5;
+  const double cannonDeg = swing - fold;
+  return BuildLeg({shoulder, elbow, knee}, kForeContour, cannonDeg, 6.6,
+                  cannonDeg - std::clamp(fold * 0.45 - 18, -22.0, 40.0));
+}
+
+// The hind leg's zigzag: the thigh runs forward and down to the stifle, the
+// gaskin back and down to the hock, the cannon down to the hoof; folding
+// closes the zigzag.
+DeerLeg HindLeg(QPointF hip, double swing, double fold) {
+  const QPointF stifle = hip + Down(swing + 40 + 20 * fold) * 8;
+  const QPointF hock = stifle + Down(swing - 35 - 45 * fold) * 10;
+  const double cannonDeg = swing + 8 + 50 * fold;
+  return BuildLeg({hip, stifle, hock}, kHindContour, cannonDeg, 8.6, cannonDeg + 18 - 10 * fold);
 }
 
 QImage DrawDeer(const DeerStyle& s, int frameNumber) {
@@ -713,131 +761,152 @@ QImage DrawDeer(const DeerStyle& s, int frameNumber) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const Light light;
-  const QPen outline = style::OutlinePen(0.9);
-  const QPen legOutline = style::OutlinePen(0.62);
+  p.translate(37.5, 25);
+  p.scale(s.scale, s.scale);
+  p.translate(-37.5, -25);
+  const QPen outline = style::OutlinePen(0.85 / s.scale);
+  const QPen crease = ThinPen(WithAlpha(style::kOutline, 140), 0.6);
   const double t = frameNumber - 1;
   const GallopPose pose = PoseAt(s, t);
-  const GallopPose farPose = PoseAt(s, t - s.farLag * s.poses.size());
+  const GallopPose farPose = PoseAt(s, t - s.farLag);
 
-  const QPointF pivot(41, 21);
-  QTransform body;
-  body.translate(pivot.x(), pivot.y() + s.drop - pose.bob);
-  body.rotate(pose.pitchDeg);
-  body.translate(-pivot.x(), -pivot.y());
-  auto mapped = [&](std::vector<QPointF> pts) {
-    for (QPointF& q : pts) q = body.map(q);
-    return pts;
+  QTransform place;
+  place.translate(s.origin.x(), s.origin.y() - pose.bob);
+  place.rotate(-pose.pitchDeg);
+  // The trunk lengthens and shortens with the stride and its middle rises as the back arches.
+  auto bend = [&](QPointF q) {
+    return QPointF(q.x() * (1 + 0.07 * pose.stretch), q.y() - pose.arch * 3.4 * std::cos(kPi * q.x() / 38));
+  };
+  auto at = [&](QPointF q) { return place.map(bend(q)); };
+  auto curve = [&](std::vector<QPointF> pts) {
+    for (QPointF& q : pts) q = at(q);
+    return SmoothPath(pts, true);
+  };
+  const QRectF frame(0, 0, 75, 50);
+  QPainterPath outside;
+  outside.addRect(frame.adjusted(-5, -5, 5, 5));
+
+  // Far legs, darker, behind everything.
+  const QColor farCoat = s.coat.darker(135);
+  const DeerLeg farFore = ForeLeg(at(s.shoulder + s.farOffset), farPose.fore, farPose.foreFold);
+  const DeerLeg farHind = HindLeg(at(s.hip + s.farOffset), farPose.hind, farPose.hindFold);
+  for (const DeerLeg* leg : {&farHind, &farFore}) {
+    const QPainterPath shape = leg->upper.united(leg->lower);
+    FillOutlined(p, shape, light.shaded(farCoat, shape.boundingRect()), outline);
+    FillOutlined(p, leg->hoof, s.hoof.darker(120), outline);
+  }
+
+  // Head and neck placement: the head nods down as the fore legs take the weight.
+  const double nod = 3 * std::sin(kTau * (t - 1.5) / 9);
+  QTransform head;
+  head.translate(at(s.headAt).x(), at(s.headAt).y());
+  head.rotate(-s.headTiltDeg - pose.pitchDeg * 0.5 + nod);
+  // Head coordinates: skull middle at 0, the muzzle towards -x.
+  auto skull = [&](std::vector<QPointF> pts) {
+    for (QPointF& q : pts) q = head.map(q);
+    return SmoothPath(pts, true);
   };
 
-  // Far legs, shaded, behind everything.
-  const QPointF farShift(1.2, -0.6);
-  for (bool fore : {true, false}) {
-    const QPointF hip = body.map((fore ? s.foreHip : s.hindHip) + farShift);
-    const DeerLeg leg = fore ? BuildLeg(hip, true, farPose.fore, farPose.foreFlex, s)
-                             : BuildLeg(hip, false, farPose.hind, farPose.hindFlex, s);
-    FillOutlined(p, leg.shape, light.shaded(s.coat.darker(125), leg.shape.boundingRect()), legOutline);
-    FillOutlined(p, leg.hoof, s.hoof, legOutline);
-  }
+  // An antler grows from the crown upright, whatever the head's tilt: a beam
+  // that sweeps up and back with a brow tine forwards and two tines up.
+  auto antler = [&](QPointF crown, QPointF shift, const QColor& colour) {
+    const QPointF base = head.map(crown) + shift;
+    auto m = [&](double x, double y) { return base + QPointF(x, y); };
+    QPainterPath beam(m(0, 0));
+    beam.cubicTo(m(0.6, -3.6), m(2.8, -7.0), m(6.4, -7.4));
+    beam.quadTo(m(7.4, -7.6), m(7.8, -9.0));    // the tip turns up
+    beam.moveTo(m(0.3, -2.0));
+    beam.quadTo(m(-1.4, -2.4), m(-2.8, -3.8));  // brow tine, forwards
+    beam.moveTo(m(2.4, -5.8));
+    beam.quadTo(m(1.8, -7.4), m(2.0, -9.2));    // a tine straight up
+    Stroke(p, beam, ThinPen(style::kOutline, 2.4));
+    Stroke(p, beam, ThinPen(colour, 1.1));
+  };
+  // Far antler and ear behind the head.
+  antler(QPointF(0.8, -4.2), QPointF(-1.8, 0.8), s.antler.darker(130));
+  const QPainterPath farEar = skull({{3.4, -2.4}, {7.0, -4.6}, {10.4, -4.8}, {7.8, -1.8}});
+  FillOutlined(p, farEar, s.saddle, outline);
 
-  // Tail: a short white flag raised in flight.
-  const QPointF tailBase = body.map(QPointF(57.5, 13.5));
-  const double flick = 0.6 * std::sin(kTau * t / 9);
-  QPainterPath tail = Limb({tailBase, tailBase + QPointF(2.4, -2.6 + flick), tailBase + QPointF(3.6, -4.0 + flick)},
-                           3.4, 2.0);
+  // Tail: a short white flag raised in flight, dark on top.
+  const QPointF tailBase = at({17, -5.5});
+  const double flick = 0.8 * std::sin(kTau * t / 9);
+  const QPainterPath tail =
+      Limb({tailBase, tailBase + QPointF(2.6, -2.6 + flick), tailBase + QPointF(3.4, -4.6 + flick)}, 3.6, 2.2);
   FillOutlined(p, tail, s.rump, outline);
-  Fill(p, Limb({tailBase + QPointF(2.6, -2.6 + flick), tailBase + QPointF(3.6, -4.0 + flick)}, 1.6, 1.2),
-       s.back.darker(130));
+  Fill(p, Limb({tailBase + QPointF(1.0, -1.6), tailBase + QPointF(2.8, -4.4 + flick)}, 1.6, 1.4), s.saddle.darker(120));
 
-  // Body: torso, neck and head, with the near legs' thighs, as one silhouette.
-  const QPainterPath torso = SmoothPath(mapped({{24, 18}, {26.5, 25}, {32, 28.2}, {42, 26.8}, {49, 26.8},
-                                               {56, 24}, {59.2, 17}, {56, 12.2}, {45, 13}, {34, 11.2},
-                                               {27, 12.6}}),
-                                        true);
-  const double nod = 0.5 * std::sin(kTau * (t / 9 - 0.3));
-  const double hs = s.headScale;
-  const QPointF headC = body.map(QPointF(16.0, 11.2)) + QPointF(0, nod);
-  const QPainterPath neck = SmoothPath({body.map(QPointF(24.5, 19)), body.map(QPointF(20.5, 15.5)),
-                                        headC + hs * QPointF(-1.0, 3.0), headC + hs * QPointF(1.0, -3.2),
-                                        headC + hs * QPointF(4.6, -1.2), body.map(QPointF(27.5, 10.5)),
-                                        body.map(QPointF(33, 12))},
+  // Trunk, neck and head as one silhouette.
+  const QPainterPath trunk = curve({{-11, -7.4}, {-2, -6.8}, {7, -7}, {13, -7.4}, {17, -5.2}, {18.6, -1},
+                                    {17.4, 3.4}, {13, 5.8}, {7, 5}, {0, 6.6}, {-9, 8.2}, {-15, 5.2}, {-17.4, -0.4},
+                                    {-15, -5.4}});
+  const QPointF poll = head.map(QPointF(3.6, -3.4)), throat = head.map(QPointF(4.4, 1.8));
+  const QPainterPath neck = SmoothPath({at({-10, -7.2}), (at({-11, -8}) + poll) / 2 + QPointF(0.6, -0.4), poll,
+                                        throat, (at({-17, 1}) + throat) / 2 + QPointF(-0.3, 0.6), at({-17, 1}),
+                                        at({-12.5, -2})},
                                        true);
-  const QPainterPath head = SmoothPath({headC + hs * QPointF(4.0, -1.6), headC + hs * QPointF(1.0, -4.0),
-                                        headC + hs * QPointF(-3.6, -2.6), headC + hs * QPointF(-7.6, 0.2),
-                                        headC + hs * QPointF(-8.6, 2.2), headC + hs * QPointF(-7.4, 3.8),
-                                        headC + hs * QPointF(-3.5, 3.6), headC + hs * QPointF(1.4, 3.4),
-                                        headC + hs * QPointF(4.2, 1.2)},
-                                       true);
-
-  // Far ear and antlers behind the head.
-  const QPointF earBase = headC + hs * QPointF(2.2, -2.4);
-  QPainterPath farEar = Limb({earBase + hs * QPointF(-0.8, 0.2), earBase + hs * QPointF(2.6, -2.6), earBase + hs * QPointF(4.6, -3.6)},
-                             2.4, 1.0);
-  FillOutlined(p, farEar, s.back, outline);
-  const QPointF antlerBase = headC + hs * QPointF(0.0, -3.0);
-  QPainterPath antler(antlerBase);
-  antler.quadTo(antlerBase + hs * QPointF(1.2, -2.0), antlerBase + hs * QPointF(4.2, -2.6));
-  antler.moveTo(antlerBase + hs * QPointF(1.3, -1.6));
-  antler.lineTo(antlerBase + hs * QPointF(1.0, -3.4));
-  Stroke(p, antler, ThinPen(style::kOutline, 2.5));
-  Stroke(p, antler, ThinPen(s.antler, 1.2));
-
-  const QPointF foreHip = body.map(s.foreHip), hindHip = body.map(s.hindHip);
-  const DeerLeg fore = BuildLeg(foreHip, true, pose.fore, pose.foreFlex, s);
-  const DeerLeg hind = BuildLeg(hindHip, false, pose.hind, pose.hindFlex, s);
-  // The haunch and shoulder muscles swing a little with the legs.
-  QPainterPath haunch;
-  haunch.addEllipse(hindHip + Down(pose.hind) * 3.0 + QPointF(1.2, -2.0), 6.6, 7.2);
-  QPainterPath shoulder;
-  shoulder.addEllipse(foreHip + Down(pose.fore) * 2.2 + QPointF(0.4, -2.8), 4.6, 6.0);
-  const QPainterPath silhouette =
-      torso.united(neck).united(head).united(haunch).united(shoulder).united(fore.shape).united(hind.shape);
+  const QPainterPath skullPath = skull({{3.6, -3.6}, {-1, -4.4}, {-5.6, -2.8}, {-9.2, -0.8}, {-10.8, 1.0},
+                                        {-10.4, 2.9}, {-8.2, 3.7}, {-3, 3.9}, {2.2, 3.4}, {4.6, 0.6}});
+  const QPainterPath silhouette = trunk.united(neck).united(skullPath);
   const QRectF box = silhouette.boundingRect();
+  const QLinearGradient body =
+      light.vertical(s.coat, QRectF(box.left(), box.top(), box.width(), box.height() + 4), 122, 125);
   p.save();
   p.setClipPath(silhouette);
-  Fill(p, silhouette, light.vertical(s.coat, QRectF(box.left(), 4, box.width(), 40), 122, 125));
-  // Darker saddle along the back.
-  Fill(p, SmoothPath(mapped({{26, 10}, {40, 10.5}, {54, 10}, {60, 14}, {52, 15.4}, {40, 15}, {30, 14}}), true),
-       WithAlpha(s.back, 160));
-  // Cream belly, throat and the insides of the legs.
-  Fill(p, SmoothPath(mapped({{27, 24}, {35, 25.6}, {47, 25}, {52, 24}, {54, 30}, {28, 31}}), true), s.belly);
-  Fill(p, SmoothPath({headC + hs * QPointF(-4, 3.0), headC + hs * QPointF(1, 2.2), body.map(QPointF(23.5, 15)),
-                      body.map(QPointF(24.5, 20)), body.map(QPointF(20, 17))},
+  Fill(p, silhouette, body);
+  // Darker saddle along the back and neck top.
+  Fill(p, curve({{-12, -10}, {0, -9.5}, {13, -10}, {19, -6}, {12.5, -4.6}, {0, -4.4}, {-11, -4.2}}),
+       WithAlpha(s.saddle, 150));
+  // Cream belly and throat, white rump patch.
+  Fill(p, curve({{-13, 6}, {-4, 5.6}, {7, 3.6}, {13, 5}, {13, 10}, {-13, 11}}), s.belly);
+  Fill(p, SmoothPath({head.map(QPointF(-6, 3.0)), head.map(QPointF(2, 2.6)), throat,
+                      (at({-17, 1}) + throat) / 2, at({-16.5, 3}), (at({-16, 1}) + throat) / 2 + QPointF(1.5, -1.5)},
                      true),
-       WithAlpha(s.belly, 210));
-  // White rump patch.
-  Fill(p, SmoothPath(mapped({{55, 12.5}, {60.5, 14}, {60.5, 21}, {56.5, 23}, {54.5, 18}}), true), s.rump);
-  // Dark muzzle and nose.
-  Fill(p, SmoothPath({headC + hs * QPointF(-6.2, 0.6), headC + hs * QPointF(-9.2, 1.8), headC + hs * QPointF(-8.4, 4.4),
-                      headC + hs * QPointF(-5.8, 3.8)},
-                     true),
-       s.muzzle);
-  // Lower legs shade darker towards the hooves.
-  for (const DeerLeg* leg : {&fore, &hind}) {
-    const QPointF dir = (leg->foot - leg->knee) / Length(leg->foot - leg->knee);
-    Fill(p, Limb({leg->knee + dir * 5, leg->foot}, 3.2, 3.2), WithAlpha(s.back, 70));
-  }
+       WithAlpha(s.belly, 220));
+  Fill(p, curve({{14.5, -5}, {19, -3}, {19, 3}, {16, 5}, {14, 0}}), s.rump);
+  // Dark muzzle.
+  Fill(p, skull({{-7.6, -1.6}, {-11.2, 0.6}, {-11, 3.4}, {-8.2, 4.2}, {-7.2, 1.2}}), s.muzzle);
   p.restore();
   Stroke(p, silhouette, outline);
-  // Thigh and shoulder creases say where the near legs begin.
-  const QPen crease = ThinPen(WithAlpha(style::kOutline, 150), 0.6);
-  QPainterPath thighLine(hindHip + Down(pose.hind) * 2.5 + QPointF(-4.6, 0.5));
-  thighLine.quadTo(hindHip + Down(pose.hind) * 6 + QPointF(-3.6, 0.6), hindHip + Down(pose.hind) * 8.5 + QPointF(-2.0, 0));
-  Stroke(p, thighLine, crease);
-  FillOutlined(p, fore.hoof, s.hoof, legOutline);
-  FillOutlined(p, hind.hoof, s.hoof, legOutline);
 
-  // Near ear, eye and nose.
-  QPainterPath ear = Limb({earBase, earBase + hs * QPointF(3.0, -1.6), earBase + hs * QPointF(5.8, -1.6)}, 3.6, 1.4);
+  // Near legs over the trunk, each with its own outline below it, so legs
+  // that cross stay apart; on the trunk the coat runs on unbroken and only a
+  // crease marks the haunch and the elbow.
+  const DeerLeg hind = HindLeg(at(s.hip), pose.hind, pose.hindFold);
+  const DeerLeg fore = ForeLeg(at(s.shoulder), pose.fore, pose.foreFold);
+  const QPainterPath below = outside.subtracted(trunk);
+  for (const DeerLeg* leg : {&hind, &fore}) {
+    const QPainterPath shape = leg->upper.united(leg->lower);
+    Fill(p, leg->lower, light.shaded(s.coat.lighter(104), leg->lower.boundingRect()));
+    // The back of the leg below the knee or hock is paler.
+    p.save();
+    p.setClipPath(leg->lower);
+    Fill(p, leg->lower.translated(1.1, 0.3), WithAlpha(s.belly, 120));
+    p.restore();
+    Fill(p, leg->upper, body);
+    p.save();
+    p.setClipPath(below);
+    Stroke(p, shape, outline);
+    p.setClipPath(trunk);
+    Stroke(p, leg->upper, crease);
+    p.restore();
+    FillOutlined(p, leg->hoof, s.hoof, outline);
+  }
+
+  // Near ear, antler, eye and nose.
+  const QPainterPath ear = skull({{2.2, -2.8}, {5.8, -5.6}, {9.8, -6.2}, {7.6, -2.6}, {4.2, -0.8}});
   FillOutlined(p, ear, light.shaded(s.coat, ear.boundingRect()), outline);
-  Fill(p, Limb({earBase + hs * QPointF(1.2, -0.6), earBase + hs * QPointF(4.2, -1.6)}, 1.3, 0.6), s.innerEar);
-  const QPointF eye = headC + hs * QPointF(-1.4, -0.5);
+  Fill(p, skull({{3.8, -2.8}, {6.2, -4.8}, {8.6, -5.4}, {6.6, -3.2}}), s.innerEar);
+  antler(QPointF(0.8, -4.2), QPointF(0, 0), s.antler);
+  const QPointF eye = head.map(QPointF(-1.6, -1.2));
   p.setPen(Qt::NoPen);
+  p.setBrush(s.belly);
+  p.drawEllipse(eye, 2.0, 1.9);
   p.setBrush(style::kOutline);
-  p.drawEllipse(eye, 1.45, 1.35);
+  p.drawEllipse(eye, 1.45, 1.45);
   p.setBrush(style::kHighlight);
-  p.drawEllipse(eye + QPointF(-0.4, -0.45), 0.45, 0.45);
-  p.setBrush(QColor(24, 16, 12));
-  p.drawEllipse(headC + hs * QPointF(-8.2, 1.7), 1.0, 0.8);
+  p.drawEllipse(eye + QPointF(-0.45, -0.5), 0.5, 0.5);
+  p.setBrush(s.nose);
+  p.drawEllipse(head.map(QPointF(-10.2, 1.0)), 1.2, 1.0);
   p.end();
   return style::CleanPng(img);
 }
