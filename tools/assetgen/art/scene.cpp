@@ -140,10 +140,46 @@ struct WaterMotionStyle {
   uint32_t seed = 83;
 };
 
+// The foreground clump hugs the lower left corner. Targets cross this strip
+// late in their paths (the shark fin's band of rows, the duck at the bottom
+// edge, the canoe's diagonal), so what stands there is slender: broad leaves
+// lie along the bottom edge, and reeds, cattails and sedge blades rise from
+// among them well apart, filling out only high up where nothing swims.
+struct Blade {
+  QPointF base, c1, c2, tip;  // a cubic curve from below the bottom edge
+  double stemHalf;            // half width where it stands in the targets' rows
+  double bladeHalf;           // half width where it bends over, up high
+  bool cattail;
+  // A leaf of a plant shares the middle line of an earlier blade (by index)
+  // up to the row where it parts from it, above the targets' rows; its own
+  // base is then unused.
+  int parent = -1;
+  double partAt = 0;
+};
+struct LowLeaf {
+  QPointF base;
+  double angleDeg, length, width, bend, shade;
+};
+
 struct LeavesStyle {
   QColor lit{138, 184, 72}, base{64, 122, 54}, shade{24, 64, 36}, vein{198, 222, 140};
   QColor warm{188, 200, 84};  // some leaves turn yellower in the sun
   QColor blade{92, 138, 52}, cattail{118, 72, 40};
+  double broadAbove = 84;  // rows above this are clear of every late target
+  std::vector<Blade> blades{
+      {{10, 206}, {10, 130}, {16, 76}, {18, 36}, 1.4, 1.4, true},
+      {{}, {8, 62}, {0, 44}, {-22, 70}, 1.3, 3.6, false, 0, 92},
+      {{30, 206}, {28, 114}, {34, 22}, {98, 66}, 1.3, 3.8, false},
+      {{52, 206}, {54, 130}, {62, 84}, {66, 52}, 1.4, 1.4, true},
+      {{}, {58, 66}, {50, 36}, {34, 20}, 1.3, 3.2, false, 3, 92},
+      {{74, 206}, {78, 124}, {100, 44}, {170, 90}, 1.3, 3.6, false},
+      {{108, 206}, {114, 140}, {124, 104}, {128, 70}, 1.4, 1.4, true},
+      {{}, {134, 70}, {160, 56}, {198, 84}, 1.3, 3.4, false, 6, 92},
+      {{}, {116, 74}, {104, 64}, {88, 80}, 1.2, 2.4, false, 6, 92}};
+  // Broad leaves along the bottom edge; only their upper edges and tips show.
+  std::vector<LowLeaf> lowLeaves{{{-30, 208}, -8, 120, 18, 0.15, 0.45}, {{150, 214}, -172, 100, 16, 0.15, 0.3},
+                                 {{-16, 209}, -22, 70, 14, 0.25, 0.1},  {{20, 210}, -10, 96, 16, 0.2, 0.0},
+                                 {{96, 214}, -166, 60, 14, 0.2, 0.2}};
   uint32_t seed = 97;
 };
 
@@ -1163,48 +1199,106 @@ void DrawLeaf(QPainter& p, QPointF base, double angleDeg, double length, double 
   p.restore();
 }
 
+// The middle line of a blade from its foot to its tip.
+std::vector<QPointF> MiddleLine(const Blade& b, const std::vector<std::vector<QPointF>>& earlier) {
+  std::vector<QPointF> line;
+  QPointF start = b.base;
+  if (b.parent >= 0 && size_t(b.parent) < earlier.size()) {
+    for (const QPointF& pt : earlier[size_t(b.parent)]) {
+      start = pt;
+      if (pt.y() <= b.partAt) break;
+      line.push_back(pt);
+    }
+  }
+  constexpr int kSteps = 48;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = double(i) / kSteps, u = 1 - t;
+    line.push_back(start * u * u * u + b.c1 * 3 * u * u * t + b.c2 * 3 * u * t * t + b.tip * t * t * t);
+  }
+  return line;
+}
+
+// The outline of a blade along its middle line: stemHalf wide low down,
+// bladeHalf wide where it rises above `broadAbove`, pointed at the tip.
+QPainterPath BladeOutline(const Blade& b, const std::vector<QPointF>& line, double broadAbove) {
+  std::vector<double> along{0};
+  for (size_t i = 1; i < line.size(); ++i)
+    along.push_back(along.back() + std::hypot(line[i].x() - line[i - 1].x(), line[i].y() - line[i - 1].y()));
+  std::vector<QPointF> left, right;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const QPointF d = line[std::min(i + 1, line.size() - 1)] - line[i > 0 ? i - 1 : 0];
+    const double len = std::max(1e-6, std::hypot(d.x(), d.y()));
+    const QPointF normal(-d.y() / len, d.x() / len);
+    const double broad = Smoothstep(broadAbove + 6, broadAbove - 14, line[i].y());
+    const double toTip = 1 - along[i] / std::max(1e-6, along.back());
+    const double half = (b.stemHalf + (b.bladeHalf - b.stemHalf) * broad) * std::min(1.0, toTip / 0.3);
+    left.push_back(line[i] + normal * half);
+    right.push_back(line[i] - normal * half);
+  }
+  QPainterPath path(left.front());
+  for (const QPointF& pt : left) path.lineTo(pt);
+  for (auto it = right.rbegin(); it != right.rend(); ++it) path.lineTo(*it);
+  path.closeSubpath();
+  return path;
+}
+
+void DrawBlade(QPainter& p, const Blade& b, const std::vector<QPointF>& line, const LeavesStyle& s, double broadAbove,
+               double shade) {
+  const QPainterPath blade = BladeOutline(b, line, broadAbove);
+  QPainterPath rib(line.front());
+  for (const QPointF& pt : line) rib.lineTo(pt);
+  const QRectF r = blade.boundingRect();
+  QLinearGradient g(r.left(), r.top(), r.right(), r.bottom());
+  g.setColorAt(0, Mix(Mix(s.lit, s.warm, 0.3), s.blade, shade * 0.5));
+  g.setColorAt(0.5, Mix(s.blade, s.shade, shade * 0.4));
+  g.setColorAt(1, Mix(s.base, s.shade, 0.5));
+  p.setPen(QPen(style::kOutline, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(g);
+  p.drawPath(blade);
+  if (b.bladeHalf > 2.5) {  // a light midrib where the blade is broad
+    p.save();
+    p.setClipRect(QRectF(r.left(), r.top(), r.width(), broadAbove - r.top()));
+    p.setPen(QPen(Alpha(s.vein, 150), 0.9, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(rib);
+    p.restore();
+  }
+}
+
+// A cattail's head sits a little below the tip, along the stem's last stretch.
+void DrawCattail(QPainter& p, const std::vector<QPointF>& line, const LeavesStyle& s) {
+  QPainterPath rib(line.front());
+  for (const QPointF& pt : line) rib.lineTo(pt);
+  const QPointF top = rib.pointAtPercent(0.93), bottom = rib.pointAtPercent(0.74);
+  const QPointF axis = top - bottom;
+  const double length = std::hypot(axis.x(), axis.y());
+  p.save();
+  p.translate(bottom);
+  p.rotate(std::atan2(axis.y(), axis.x()) * 180 / M_PI);
+  const QRectF head(0, -3.6, length, 7.2);
+  p.setPen(QPen(style::kOutline, 1.1));
+  p.setBrush(style::Rounded(s.cattail, head));
+  p.drawRoundedRect(head, 3.6, 3.6);
+  p.setPen(QPen(Alpha(s.cattail.lighter(150), 170), 1.0, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(length * 0.2, 1.4), QPointF(length * 0.75, 1.4));
+  p.restore();
+}
+
 QImage DrawForegroundLeaves(const LeavesStyle& s, int w, int h) {
   QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   Noise n(s.seed);
-  // Reeds and cattails behind the leaves.
-  for (int i = 0; i < 26; ++i) {
-    const double x = n.range(0, 290), top = n.range(24, 130) + x * 0.15, lean = n.range(-16, 22);
-    const double half = n.range(2.5, 4.5);
-    QPainterPath blade(QPointF(x - half, h + 2));
-    blade.quadTo(QPointF(x + lean * 0.2, (h + top) / 2), QPointF(x + lean, top));
-    blade.quadTo(QPointF(x + lean * 0.2 + half, (h + top) / 2), QPointF(x + half, h + 2));
-    QLinearGradient g(x - half, 0, x + half, 0);
-    g.setColorAt(0, Mix(s.lit, s.blade, 0.5));
-    g.setColorAt(1, Mix(s.blade, s.shade, n.range(0.2, 0.7)));
-    p.setPen(QPen(style::kOutline, 1.3));
-    p.setBrush(g);
-    p.drawPath(blade);
-    if (i % 8 == 1) {
-      const QRectF head(x + lean - 4, top + 6, 8, 24);
-      p.setBrush(style::Rounded(s.cattail, head));
-      p.drawRoundedRect(head, 4, 4);
-    }
+  std::vector<std::vector<QPointF>> lines;
+  for (const Blade& b : s.blades) {
+    lines.push_back(MiddleLine(b, lines));
+    DrawBlade(p, b, lines.back(), s, s.broadAbove, n.range(0.0, 0.6));
   }
-  struct Cluster {
-    QPointF base;
-    double fromDeg, toDeg, minLen, maxLen;
-    int leaves;
-    double shade;
-  };
-  const Cluster clusters[] = {{{-30, h + 10.0}, -100, -5, 120, 180, 11, 0.5},
-                              {{175, h + 16.0}, -160, -70, 70, 110, 6, 0.35},
-                              {{40, h + 24.0}, -85, -15, 100, 150, 9, 0.1},
-                              {{105, h + 22.0}, -125, -60, 80, 120, 5, 0.0}};
-  for (const Cluster& c : clusters)
-    for (int i = 0; i < c.leaves; ++i) {
-      const double f = (i + n.range(0.2, 0.8)) / c.leaves;
-      const double len = n.range(c.minLen, c.maxLen);
-      DrawLeaf(p, c.base + QPointF(n.range(-8, 8), 0), c.fromDeg + (c.toDeg - c.fromDeg) * f, len,
-               len * n.range(0.21, 0.28), n.range(0.1, 0.3), s, c.shade, n.range(0, 0.6));
-    }
+  for (size_t i = 0; i < s.blades.size(); ++i)  // over the leaves that part from their stems
+    if (s.blades[i].cattail) DrawCattail(p, lines[i], s);
+  for (const LowLeaf& l : s.lowLeaves)
+    DrawLeaf(p, l.base, l.angleDeg, l.length, l.width, l.bend, s, l.shade, n.range(0, 0.6));
   p.end();
   return style::HardEdges(img, style::kOutline);
 }
