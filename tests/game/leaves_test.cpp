@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <ostream>
 #include <tuple>
 #include <vector>
 
@@ -99,6 +100,8 @@ const KindCase kKinds[] = {
     {1, {50}},        {2, {50}},  {3, {250}},  {4, {}},     {5, {200, 80}}, {6, {270, 120}}, {7, {270, 120}},
     {8, {70}},        {9, {270}}, {10, {200}}, {11, {200}}, {12, {}},       {13, {}},        {14, {800}},
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 
 std::vector<int> Samples(int range) {
   constexpr int kMostSamples = 40;

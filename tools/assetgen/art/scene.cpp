@@ -3,8 +3,8 @@
 //
 // All four layers are GIFs. So that they agree after colour reduction, the
 // scene is reduced here to one shared palette of at most 255 colours with a
-// fine ordered dither (the encoder keeps a picture of few enough colours
-// exactly). The forest overlay and the water frames are then cut out of the
+// fine ordered dither, and a pattern dither in the lake's soft reflections
+// (the encoder keeps a picture of few enough colours exactly). The forest overlay and the water frames are then cut out of the
 // same reduced pixels and match the background exactly.
 #include <QImage>
 #include <QLinearGradient>
@@ -12,8 +12,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "../art.h"
@@ -349,33 +351,106 @@ std::vector<QRgb> Histogram::palette(int maxColours) const {
   return out;
 }
 
-// Maps colours to the palette with a position-dependent offset (interleaved
-// gradient noise): smooth skies and water keep their gradients without wide
-// bands, and the same colour at the same place always gives the same index.
+// Interleaved gradient noise: a fine, even threshold in 0..1 for each place.
+double Ign(int x, int y) { return std::fmod(52.9829189 * std::fmod(0.06711056 * x + 0.00583715 * y, 1.0), 1.0); }
+
+// Maps colours to the palette. Most pixels take a small position-dependent
+// offset (interleaved gradient noise) before the nearest colour: skies keep
+// their gradients without wide bands. Where the palette's colours lie further
+// apart than that offset reaches, as in the lake's reflections, it still
+// leaves steps; so in the smooth parts of the pattern area (given by the
+// caller) each pixel takes one of a set of palette colours whose mean is its
+// own colour (pattern dithering), picked by the same noise. Edges and outlines
+// there are not smooth and map plainly, so they stay crisp. The result
+// depends only on a pixel's colour, place and neighbours.
 class Reducer {
  public:
-  explicit Reducer(const std::vector<QRgb>& palette) : palette_(palette), lut_(1 << 18, -1) {}
+  using Area = std::function<bool(int x, int y)>;
+  explicit Reducer(const std::vector<QRgb>& palette, Area patternArea = {})
+      : palette_(palette), patternArea_(std::move(patternArea)), lut_(1 << 18, -1) {
+    if (patternArea_) fine_.assign(size_t(1) << 21, -1);
+  }
   QRgb map(QRgb c, int x, int y) {
-    const double ign = std::fmod(52.9829189 * std::fmod(0.06711056 * x + 0.00583715 * y, 1.0), 1.0);
-    const int d = int(std::lround((ign - 0.5) * kSpread));
+    const int d = int(std::lround((Ign(x, y) - 0.5) * kSpread));
     const int r = std::clamp(qRed(c) + d, 0, 255), g = std::clamp(qGreen(c) + d, 0, 255),
               b = std::clamp(qBlue(c) + d, 0, 255);
     int& slot = lut_[(r >> 2) << 12 | (g >> 2) << 6 | (b >> 2)];
     if (slot < 0) slot = nearest((r & ~3) + 2, (g & ~3) + 2, (b & ~3) + 2);
     return palette_[size_t(slot)] | 0xff000000u;
   }
+  // Maps the pixel of `img` at (x, y), which must be opaque.
+  QRgb mapAt(const QImage& img, int x, int y) {
+    const QRgb c = Row(img, y)[x];
+    if (patternArea_ && patternArea_(x, y) && smooth(img, x, y)) return pattern(c, x, y);
+    return map(c, x, y);
+  }
   // Reduces a whole picture; pixels with alpha below 128 become transparent.
   QImage reduce(const QImage& source) {
-    QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    const QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    QImage out(img.size(), QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
-      QRgb* line = Row(img, y);
-      for (int x = 0; x < img.width(); ++x) line[x] = qAlpha(line[x]) < 128 ? 0 : map(line[x], x, y);
+      const QRgb* in = Row(img, y);
+      QRgb* line = Row(out, y);
+      for (int x = 0; x < img.width(); ++x) line[x] = qAlpha(in[x]) < 128 ? 0 : mapAt(img, x, y);
     }
-    return img;
+    return out;
   }
 
  private:
   static constexpr double kSpread = 11;
+  static constexpr int kEdge = 28;  // a larger step to a neighbour in any channel is an edge
+  static constexpr int kCandidates = 16;
+  static constexpr double kErrorGain = 0.8;
+  static constexpr int kReach = 24;  // how far a candidate may stray from the colour in any channel
+
+  bool smooth(const QImage& img, int x, int y) const {
+    const QRgb c = Row(img, y)[x];
+    for (int ny = std::max(0, y - 1); ny <= std::min(img.height() - 1, y + 1); ++ny) {
+      const QRgb* line = Row(img, ny);
+      for (int nx = std::max(0, x - 1); nx <= std::min(img.width() - 1, x + 1); ++nx) {
+        const QRgb o = line[nx];
+        if (std::abs(qRed(o) - qRed(c)) > kEdge || std::abs(qGreen(o) - qGreen(c)) > kEdge ||
+            std::abs(qBlue(o) - qBlue(c)) > kEdge)
+          return false;
+      }
+    }
+    return true;
+  }
+  // Knoll's pattern dither: candidates chosen so that their running mean
+  // follows the colour, sorted by lightness, one picked by the threshold.
+  QRgb pattern(QRgb c, int x, int y) {
+    std::array<int, kCandidates> pick{};
+    double er = 0, eg = 0, eb = 0;
+    for (int& k : pick) {
+      const int r = std::clamp(int(std::lround(qRed(c) + er * kErrorGain)), 0, 255);
+      const int g = std::clamp(int(std::lround(qGreen(c) + eg * kErrorGain)), 0, 255);
+      const int b = std::clamp(int(std::lround(qBlue(c) + eb * kErrorGain)), 0, 255);
+      k = fineNearest(r, g, b);
+      QRgb chosen = palette_[size_t(k)];
+      if (!near(chosen, c)) {  // a far colour would show as a speck of another hue
+        k = fineNearest(qRed(c), qGreen(c), qBlue(c));
+        chosen = palette_[size_t(k)];
+      }
+      er += qRed(c) - qRed(chosen);
+      eg += qGreen(c) - qGreen(chosen);
+      eb += qBlue(c) - qBlue(chosen);
+    }
+    auto lightness = [this](int k) {
+      const QRgb p = palette_[size_t(k)];
+      return 3 * qRed(p) + 4 * qGreen(p) + 2 * qBlue(p);
+    };
+    std::sort(pick.begin(), pick.end(), [&](int a, int b) { return lightness(a) < lightness(b); });
+    return palette_[size_t(pick[size_t(std::min(kCandidates - 1, int(Ign(x, y) * kCandidates)))])] | 0xff000000u;
+  }
+  int fineNearest(int r, int g, int b) {
+    int& slot = fine_[size_t((r >> 1) << 14 | (g >> 1) << 7 | (b >> 1))];
+    if (slot < 0) slot = nearest((r & ~1) + 1, (g & ~1) + 1, (b & ~1) + 1);
+    return slot;
+  }
+  static bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= kReach && std::abs(qGreen(a) - qGreen(b)) <= kReach &&
+           std::abs(qBlue(a) - qBlue(b)) <= kReach;
+  }
   int nearest(int r, int g, int b) const {
     int best = 0;
     long bestD = -1;
@@ -390,7 +465,9 @@ class Reducer {
     return best;
   }
   std::vector<QRgb> palette_;
+  Area patternArea_;
   std::vector<int> lut_;
+  std::vector<int> fine_;  // nearest colour at 7 bits a channel, for the pattern dither
 };
 
 // ---- Sky: a clear gradient, the sun high on the left, cel-shaded clouds.
@@ -1315,6 +1392,11 @@ struct SceneData {
 
 const SceneLayout kLayout;
 
+// The open water below the bank's edge, where the reflections' gradients are.
+bool LakeArea(int x, int y) { return y >= WaterlineAt(kLayout, x) + 2; }
+// The lake's soft reflections need closer palette colours than the rest.
+constexpr double kLakeWeight = 2;
+
 SceneData BuildScene() {
   SceneData d;
   const ForestStyle forest;
@@ -1357,7 +1439,7 @@ SceneData BuildScene() {
 
   Histogram histogram;
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) histogram.add(Row(d.still, y)[x]);
+    for (int x = 0; x < kW; ++x) histogram.add(Row(d.still, y)[x], LakeArea(x, y) ? kLakeWeight : 1.0);
   for (int f = 5; f < kWaterFrames; f += 5) {  // the water's other looks
     QImage frame = d.base.copy();
     DrawMovingWater(frame, d.stones, motion, kLayout, double(f) / kWaterFrames);
@@ -1366,7 +1448,7 @@ SceneData BuildScene() {
         if (Row(frame, y)[x] != Row(d.still, y)[x]) histogram.add(Row(frame, y)[x], 0.5);
   }
   d.palette = histogram.palette(255);
-  d.reduced = Reducer(d.palette).reduce(d.still);
+  d.reduced = Reducer(d.palette, LakeArea).reduce(d.still);
   return d;
 }
 
@@ -1398,7 +1480,7 @@ std::vector<Frame> WaterFrame(int frameNumber) {
   const SceneData& d = Scene();
   QImage frame = d.base.copy();
   DrawMovingWater(frame, d.stones, WaterMotionStyle{}, kLayout, double(frameNumber - 1) / kWaterFrames);
-  Reducer reducer(d.palette);
+  Reducer reducer(d.palette, LakeArea);
   QImage out(kW, kH, QImage::Format_ARGB32);
   out.fill(Qt::transparent);
   for (int y = 0; y < kH; ++y) {
@@ -1408,7 +1490,7 @@ std::vector<Frame> WaterFrame(int frameNumber) {
     QRgb* line = Row(out, y);
     for (int x = 0; x < kW; ++x) {
       if (now[x] == still[x]) continue;
-      const QRgb c = reducer.map(now[x], x, y);
+      const QRgb c = reducer.mapAt(frame, x, y);
       if (c != stored[x]) line[x] = c;
     }
   }
