@@ -3,8 +3,8 @@
 //
 // All four layers are GIFs. So that they agree after colour reduction, the
 // scene is reduced here to one shared palette of at most 255 colours with a
-// fine ordered dither (the encoder keeps a picture of few enough colours
-// exactly). The forest overlay and the water frames are then cut out of the
+// fine ordered dither, and a pattern dither in the lake's soft reflections
+// (the encoder keeps a picture of few enough colours exactly). The forest overlay and the water frames are then cut out of the
 // same reduced pixels and match the background exactly.
 #include <QImage>
 #include <QLinearGradient>
@@ -12,8 +12,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "../art.h"
@@ -140,10 +142,46 @@ struct WaterMotionStyle {
   uint32_t seed = 83;
 };
 
+// The foreground clump hugs the lower left corner. Targets cross this strip
+// late in their paths (the shark fin's band of rows, the duck at the bottom
+// edge, the canoe's diagonal), so what stands there is slender: broad leaves
+// lie along the bottom edge, and reeds, cattails and sedge blades rise from
+// among them well apart, filling out only high up where nothing swims.
+struct Blade {
+  QPointF base, c1, c2, tip;  // a cubic curve from below the bottom edge
+  double stemHalf;            // half width where it stands in the targets' rows
+  double bladeHalf;           // half width where it bends over, up high
+  bool cattail;
+  // A leaf of a plant shares the middle line of an earlier blade (by index)
+  // up to the row where it parts from it, above the targets' rows; its own
+  // base is then unused.
+  int parent = -1;
+  double partAt = 0;
+};
+struct LowLeaf {
+  QPointF base;
+  double angleDeg, length, width, bend, shade;
+};
+
 struct LeavesStyle {
   QColor lit{138, 184, 72}, base{64, 122, 54}, shade{24, 64, 36}, vein{198, 222, 140};
   QColor warm{188, 200, 84};  // some leaves turn yellower in the sun
   QColor blade{92, 138, 52}, cattail{118, 72, 40};
+  double broadAbove = 84;  // rows above this are clear of every late target
+  std::vector<Blade> blades{
+      {{10, 206}, {10, 130}, {16, 76}, {18, 36}, 1.4, 1.4, true},
+      {{}, {8, 62}, {0, 44}, {-22, 70}, 1.3, 3.6, false, 0, 92},
+      {{30, 206}, {28, 114}, {34, 22}, {98, 66}, 1.3, 3.8, false},
+      {{52, 206}, {54, 130}, {62, 84}, {66, 52}, 1.4, 1.4, true},
+      {{}, {58, 66}, {50, 36}, {34, 20}, 1.3, 3.2, false, 3, 92},
+      {{74, 206}, {78, 124}, {100, 44}, {170, 90}, 1.3, 3.6, false},
+      {{108, 206}, {114, 140}, {124, 104}, {128, 70}, 1.4, 1.4, true},
+      {{}, {134, 70}, {160, 56}, {198, 84}, 1.3, 3.4, false, 6, 92},
+      {{}, {116, 74}, {104, 64}, {88, 80}, 1.2, 2.4, false, 6, 92}};
+  // Broad leaves along the bottom edge; only their upper edges and tips show.
+  std::vector<LowLeaf> lowLeaves{{{-30, 208}, -8, 120, 18, 0.15, 0.45}, {{150, 214}, -172, 100, 16, 0.15, 0.3},
+                                 {{-16, 209}, -22, 70, 14, 0.25, 0.1},  {{20, 210}, -10, 96, 16, 0.2, 0.0},
+                                 {{96, 214}, -166, 60, 14, 0.2, 0.2}};
   uint32_t seed = 97;
 };
 
@@ -313,33 +351,106 @@ std::vector<QRgb> Histogram::palette(int maxColours) const {
   return out;
 }
 
-// Maps colours to the palette with a position-dependent offset (interleaved
-// gradient noise): smooth skies and water keep their gradients without wide
-// bands, and the same colour at the same place always gives the same index.
+// Interleaved gradient noise: a fine, even threshold in 0..1 for each place.
+double Ign(int x, int y) { return std::fmod(52.9829189 * std::fmod(0.06711056 * x + 0.00583715 * y, 1.0), 1.0); }
+
+// Maps colours to the palette. Most pixels take a small position-dependent
+// offset (interleaved gradient noise) before the nearest colour: skies keep
+// their gradients without wide bands. Where the palette's colours lie further
+// apart than that offset reaches, as in the lake's reflections, it still
+// leaves steps; so in the smooth parts of the pattern area (given by the
+// caller) each pixel takes one of a set of palette colours whose mean is its
+// own colour (pattern dithering), picked by the same noise. Edges and outlines
+// there are not smooth and map plainly, so they stay crisp. The result
+// depends only on a pixel's colour, place and neighbours.
 class Reducer {
  public:
-  explicit Reducer(const std::vector<QRgb>& palette) : palette_(palette), lut_(1 << 18, -1) {}
+  using Area = std::function<bool(int x, int y)>;
+  explicit Reducer(const std::vector<QRgb>& palette, Area patternArea = {})
+      : palette_(palette), patternArea_(std::move(patternArea)), lut_(1 << 18, -1) {
+    if (patternArea_) fine_.assign(size_t(1) << 21, -1);
+  }
   QRgb map(QRgb c, int x, int y) {
-    const double ign = std::fmod(52.9829189 * std::fmod(0.06711056 * x + 0.00583715 * y, 1.0), 1.0);
-    const int d = int(std::lround((ign - 0.5) * kSpread));
+    const int d = int(std::lround((Ign(x, y) - 0.5) * kSpread));
     const int r = std::clamp(qRed(c) + d, 0, 255), g = std::clamp(qGreen(c) + d, 0, 255),
               b = std::clamp(qBlue(c) + d, 0, 255);
     int& slot = lut_[(r >> 2) << 12 | (g >> 2) << 6 | (b >> 2)];
     if (slot < 0) slot = nearest((r & ~3) + 2, (g & ~3) + 2, (b & ~3) + 2);
     return palette_[size_t(slot)] | 0xff000000u;
   }
+  // Maps the pixel of `img` at (x, y), which must be opaque.
+  QRgb mapAt(const QImage& img, int x, int y) {
+    const QRgb c = Row(img, y)[x];
+    if (patternArea_ && patternArea_(x, y) && smooth(img, x, y)) return pattern(c, x, y);
+    return map(c, x, y);
+  }
   // Reduces a whole picture; pixels with alpha below 128 become transparent.
   QImage reduce(const QImage& source) {
-    QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    const QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    QImage out(img.size(), QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {
-      QRgb* line = Row(img, y);
-      for (int x = 0; x < img.width(); ++x) line[x] = qAlpha(line[x]) < 128 ? 0 : map(line[x], x, y);
+      const QRgb* in = Row(img, y);
+      QRgb* line = Row(out, y);
+      for (int x = 0; x < img.width(); ++x) line[x] = qAlpha(in[x]) < 128 ? 0 : mapAt(img, x, y);
     }
-    return img;
+    return out;
   }
 
  private:
   static constexpr double kSpread = 11;
+  static constexpr int kEdge = 28;  // a larger step to a neighbour in any channel is an edge
+  static constexpr int kCandidates = 16;
+  static constexpr double kErrorGain = 0.8;
+  static constexpr int kReach = 24;  // how far a candidate may stray from the colour in any channel
+
+  bool smooth(const QImage& img, int x, int y) const {
+    const QRgb c = Row(img, y)[x];
+    for (int ny = std::max(0, y - 1); ny <= std::min(img.height() - 1, y + 1); ++ny) {
+      const QRgb* line = Row(img, ny);
+      for (int nx = std::max(0, x - 1); nx <= std::min(img.width() - 1, x + 1); ++nx) {
+        const QRgb o = line[nx];
+        if (std::abs(qRed(o) - qRed(c)) > kEdge || std::abs(qGreen(o) - qGreen(c)) > kEdge ||
+            std::abs(qBlue(o) - qBlue(c)) > kEdge)
+          return false;
+      }
+    }
+    return true;
+  }
+  // Knoll's pattern dither: candidates chosen so that their running mean
+  // follows the colour, sorted by lightness, one picked by the threshold.
+  QRgb pattern(QRgb c, int x, int y) {
+    std::array<int, kCandidates> pick{};
+    double er = 0, eg = 0, eb = 0;
+    for (int& k : pick) {
+      const int r = std::clamp(int(std::lround(qRed(c) + er * kErrorGain)), 0, 255);
+      const int g = std::clamp(int(std::lround(qGreen(c) + eg * kErrorGain)), 0, 255);
+      const int b = std::clamp(int(std::lround(qBlue(c) + eb * kErrorGain)), 0, 255);
+      k = fineNearest(r, g, b);
+      QRgb chosen = palette_[size_t(k)];
+      if (!near(chosen, c)) {  // a far colour would show as a speck of another hue
+        k = fineNearest(qRed(c), qGreen(c), qBlue(c));
+        chosen = palette_[size_t(k)];
+      }
+      er += qRed(c) - qRed(chosen);
+      eg += qGreen(c) - qGreen(chosen);
+      eb += qBlue(c) - qBlue(chosen);
+    }
+    auto lightness = [this](int k) {
+      const QRgb p = palette_[size_t(k)];
+      return 3 * qRed(p) + 4 * qGreen(p) + 2 * qBlue(p);
+    };
+    std::sort(pick.begin(), pick.end(), [&](int a, int b) { return lightness(a) < lightness(b); });
+    return palette_[size_t(pick[size_t(std::min(kCandidates - 1, int(Ign(x, y) * kCandidates)))])] | 0xff000000u;
+  }
+  int fineNearest(int r, int g, int b) {
+    int& slot = fine_[size_t((r >> 1) << 14 | (g >> 1) << 7 | (b >> 1))];
+    if (slot < 0) slot = nearest((r & ~1) + 1, (g & ~1) + 1, (b & ~1) + 1);
+    return slot;
+  }
+  static bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= kReach && std::abs(qGreen(a) - qGreen(b)) <= kReach &&
+           std::abs(qBlue(a) - qBlue(b)) <= kReach;
+  }
   int nearest(int r, int g, int b) const {
     int best = 0;
     long bestD = -1;
@@ -354,7 +465,9 @@ class Reducer {
     return best;
   }
   std::vector<QRgb> palette_;
+  Area patternArea_;
   std::vector<int> lut_;
+  std::vector<int> fine_;  // nearest colour at 7 bits a channel, for the pattern dither
 };
 
 // ---- Sky: a clear gradient, the sun high on the left, cel-shaded clouds.
@@ -1163,48 +1276,106 @@ void DrawLeaf(QPainter& p, QPointF base, double angleDeg, double length, double 
   p.restore();
 }
 
+// The middle line of a blade from its foot to its tip.
+std::vector<QPointF> MiddleLine(const Blade& b, const std::vector<std::vector<QPointF>>& earlier) {
+  std::vector<QPointF> line;
+  QPointF start = b.base;
+  if (b.parent >= 0 && size_t(b.parent) < earlier.size()) {
+    for (const QPointF& pt : earlier[size_t(b.parent)]) {
+      start = pt;
+      if (pt.y() <= b.partAt) break;
+      line.push_back(pt);
+    }
+  }
+  constexpr int kSteps = 48;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = double(i) / kSteps, u = 1 - t;
+    line.push_back(start * u * u * u + b.c1 * 3 * u * u * t + b.c2 * 3 * u * t * t + b.tip * t * t * t);
+  }
+  return line;
+}
+
+// The outline of a blade along its middle line: stemHalf wide low down,
+// bladeHalf wide where it rises above `broadAbove`, pointed at the tip.
+QPainterPath BladeOutline(const Blade& b, const std::vector<QPointF>& line, double broadAbove) {
+  std::vector<double> along{0};
+  for (size_t i = 1; i < line.size(); ++i)
+    along.push_back(along.back() + std::hypot(line[i].x() - line[i - 1].x(), line[i].y() - line[i - 1].y()));
+  std::vector<QPointF> left, right;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const QPointF d = line[std::min(i + 1, line.size() - 1)] - line[i > 0 ? i - 1 : 0];
+    const double len = std::max(1e-6, std::hypot(d.x(), d.y()));
+    const QPointF normal(-d.y() / len, d.x() / len);
+    const double broad = Smoothstep(broadAbove + 6, broadAbove - 14, line[i].y());
+    const double toTip = 1 - along[i] / std::max(1e-6, along.back());
+    const double half = (b.stemHalf + (b.bladeHalf - b.stemHalf) * broad) * std::min(1.0, toTip / 0.3);
+    left.push_back(line[i] + normal * half);
+    right.push_back(line[i] - normal * half);
+  }
+  QPainterPath path(left.front());
+  for (const QPointF& pt : left) path.lineTo(pt);
+  for (auto it = right.rbegin(); it != right.rend(); ++it) path.lineTo(*it);
+  path.closeSubpath();
+  return path;
+}
+
+void DrawBlade(QPainter& p, const Blade& b, const std::vector<QPointF>& line, const LeavesStyle& s, double broadAbove,
+               double shade) {
+  const QPainterPath blade = BladeOutline(b, line, broadAbove);
+  QPainterPath rib(line.front());
+  for (const QPointF& pt : line) rib.lineTo(pt);
+  const QRectF r = blade.boundingRect();
+  QLinearGradient g(r.left(), r.top(), r.right(), r.bottom());
+  g.setColorAt(0, Mix(Mix(s.lit, s.warm, 0.3), s.blade, shade * 0.5));
+  g.setColorAt(0.5, Mix(s.blade, s.shade, shade * 0.4));
+  g.setColorAt(1, Mix(s.base, s.shade, 0.5));
+  p.setPen(QPen(style::kOutline, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(g);
+  p.drawPath(blade);
+  if (b.bladeHalf > 2.5) {  // a light midrib where the blade is broad
+    p.save();
+    p.setClipRect(QRectF(r.left(), r.top(), r.width(), broadAbove - r.top()));
+    p.setPen(QPen(Alpha(s.vein, 150), 0.9, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(rib);
+    p.restore();
+  }
+}
+
+// A cattail's head sits a little below the tip, along the stem's last stretch.
+void DrawCattail(QPainter& p, const std::vector<QPointF>& line, const LeavesStyle& s) {
+  QPainterPath rib(line.front());
+  for (const QPointF& pt : line) rib.lineTo(pt);
+  const QPointF top = rib.pointAtPercent(0.93), bottom = rib.pointAtPercent(0.74);
+  const QPointF axis = top - bottom;
+  const double length = std::hypot(axis.x(), axis.y());
+  p.save();
+  p.translate(bottom);
+  p.rotate(std::atan2(axis.y(), axis.x()) * 180 / M_PI);
+  const QRectF head(0, -3.6, length, 7.2);
+  p.setPen(QPen(style::kOutline, 1.1));
+  p.setBrush(style::Rounded(s.cattail, head));
+  p.drawRoundedRect(head, 3.6, 3.6);
+  p.setPen(QPen(Alpha(s.cattail.lighter(150), 170), 1.0, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(length * 0.2, 1.4), QPointF(length * 0.75, 1.4));
+  p.restore();
+}
+
 QImage DrawForegroundLeaves(const LeavesStyle& s, int w, int h) {
   QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   Noise n(s.seed);
-  // Reeds and cattails behind the leaves.
-  for (int i = 0; i < 26; ++i) {
-    const double x = n.range(0, 290), top = n.range(24, 130) + x * 0.15, lean = n.range(-16, 22);
-    const double half = n.range(2.5, 4.5);
-    QPainterPath blade(QPointF(x - half, h + 2));
-    blade.quadTo(QPointF(x + lean * 0.2, (h + top) / 2), QPointF(x + lean, top));
-    blade.quadTo(QPointF(x + lean * 0.2 + half, (h + top) / 2), QPointF(x + half, h + 2));
-    QLinearGradient g(x - half, 0, x + half, 0);
-    g.setColorAt(0, Mix(s.lit, s.blade, 0.5));
-    g.setColorAt(1, Mix(s.blade, s.shade, n.range(0.2, 0.7)));
-    p.setPen(QPen(style::kOutline, 1.3));
-    p.setBrush(g);
-    p.drawPath(blade);
-    if (i % 8 == 1) {
-      const QRectF head(x + lean - 4, top + 6, 8, 24);
-      p.setBrush(style::Rounded(s.cattail, head));
-      p.drawRoundedRect(head, 4, 4);
-    }
+  std::vector<std::vector<QPointF>> lines;
+  for (const Blade& b : s.blades) {
+    lines.push_back(MiddleLine(b, lines));
+    DrawBlade(p, b, lines.back(), s, s.broadAbove, n.range(0.0, 0.6));
   }
-  struct Cluster {
-    QPointF base;
-    double fromDeg, toDeg, minLen, maxLen;
-    int leaves;
-    double shade;
-  };
-  const Cluster clusters[] = {{{-30, h + 10.0}, -100, -5, 120, 180, 11, 0.5},
-                              {{175, h + 16.0}, -160, -70, 70, 110, 6, 0.35},
-                              {{40, h + 24.0}, -85, -15, 100, 150, 9, 0.1},
-                              {{105, h + 22.0}, -125, -60, 80, 120, 5, 0.0}};
-  for (const Cluster& c : clusters)
-    for (int i = 0; i < c.leaves; ++i) {
-      const double f = (i + n.range(0.2, 0.8)) / c.leaves;
-      const double len = n.range(c.minLen, c.maxLen);
-      DrawLeaf(p, c.base + QPointF(n.range(-8, 8), 0), c.fromDeg + (c.toDeg - c.fromDeg) * f, len,
-               len * n.range(0.21, 0.28), n.range(0.1, 0.3), s, c.shade, n.range(0, 0.6));
-    }
+  for (size_t i = 0; i < s.blades.size(); ++i)  // over the leaves that part from their stems
+    if (s.blades[i].cattail) DrawCattail(p, lines[i], s);
+  for (const LowLeaf& l : s.lowLeaves)
+    DrawLeaf(p, l.base, l.angleDeg, l.length, l.width, l.bend, s, l.shade, n.range(0, 0.6));
   p.end();
   return style::HardEdges(img, style::kOutline);
 }
@@ -1220,6 +1391,11 @@ struct SceneData {
 };
 
 const SceneLayout kLayout;
+
+// The open water below the bank's edge, where the reflections' gradients are.
+bool LakeArea(int x, int y) { return y >= WaterlineAt(kLayout, x) + 2; }
+// The lake's soft reflections need closer palette colours than the rest.
+constexpr double kLakeWeight = 2;
 
 SceneData BuildScene() {
   SceneData d;
@@ -1263,7 +1439,7 @@ SceneData BuildScene() {
 
   Histogram histogram;
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) histogram.add(Row(d.still, y)[x]);
+    for (int x = 0; x < kW; ++x) histogram.add(Row(d.still, y)[x], LakeArea(x, y) ? kLakeWeight : 1.0);
   for (int f = 5; f < kWaterFrames; f += 5) {  // the water's other looks
     QImage frame = d.base.copy();
     DrawMovingWater(frame, d.stones, motion, kLayout, double(f) / kWaterFrames);
@@ -1272,7 +1448,7 @@ SceneData BuildScene() {
         if (Row(frame, y)[x] != Row(d.still, y)[x]) histogram.add(Row(frame, y)[x], 0.5);
   }
   d.palette = histogram.palette(255);
-  d.reduced = Reducer(d.palette).reduce(d.still);
+  d.reduced = Reducer(d.palette, LakeArea).reduce(d.still);
   return d;
 }
 
@@ -1304,7 +1480,7 @@ std::vector<Frame> WaterFrame(int frameNumber) {
   const SceneData& d = Scene();
   QImage frame = d.base.copy();
   DrawMovingWater(frame, d.stones, WaterMotionStyle{}, kLayout, double(frameNumber - 1) / kWaterFrames);
-  Reducer reducer(d.palette);
+  Reducer reducer(d.palette, LakeArea);
   QImage out(kW, kH, QImage::Format_ARGB32);
   out.fill(Qt::transparent);
   for (int y = 0; y < kH; ++y) {
@@ -1314,7 +1490,7 @@ std::vector<Frame> WaterFrame(int frameNumber) {
     QRgb* line = Row(out, y);
     for (int x = 0; x < kW; ++x) {
       if (now[x] == still[x]) continue;
-      const QRgb c = reducer.map(now[x], x, y);
+      const QRgb c = reducer.mapAt(frame, x, y);
       if (c != stored[x]) line[x] = c;
     }
   }
