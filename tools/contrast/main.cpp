@@ -83,9 +83,12 @@ Drawing Draw(QWidget& window, const QSet<QRgb>& textColours) {
   for (QWidget* w : window.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&window)) continue;
     const QRect rect(w->mapTo(&window, QPoint(0, 0)), w->size());
-    const bool label = qobject_cast<QLabel*>(w) || qobject_cast<TQuzLabel*>(w) ||
-                       qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    const bool label = qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
     if (label) d.areas.push_back({AreaName(w), rect, {}});
+    // The gradient label draws a shadow under its text: only the text colour
+    // is text, unless the text itself is a gradient.
+    else if (auto* quz = qobject_cast<TQuzLabel*>(w))
+      d.areas.push_back({AreaName(w), rect, quz->Grad() ? QList<QRgb>{} : QList<QRgb>{quz->FontColor().rgb()}});
     else if (qobject_cast<TImageBox*>(w) && !colours.isEmpty()) d.areas.push_back({AreaName(w), rect, colours});
   }
   return d;
