@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +17,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/tied_child.h"
+
 
 namespace vellory::testing {
 
@@ -82,13 +82,9 @@ class ClubServer {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = SpawnTiedChild(argv[0], argv.data(), out[1], /*quietStderr=*/false);
     ::close(out[1]);
-    if (rc != 0) {
+    if (pid_ < 0) {
       pid_ = -1;
       ::close(out[0]);
       error_ = "cannot start " + executable;

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/tied_child.h"
+
 
 namespace vellory::testing {
 
@@ -78,14 +78,8 @@ class PyFtpServer {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const bool spawned = ::posix_spawn(&pid, kPython, &quiet, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&quiet);
-    if (!spawned) return;
+    const pid_t pid = SpawnTiedChild(kPython, argv.data(), -1, /*quietStderr=*/true);
+    if (pid < 0) return;
     pid_ = pid;
     for (int tick = 0; tick < 200; ++tick) {  // 10 s at the most
       if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {  // it quit: its port was taken
