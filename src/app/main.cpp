@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/commandline.h"
 #include "app/form1.h"
 #include "app/menuwindows.h"
 #include "app/processsignals.h"
@@ -20,6 +23,14 @@ int RunClubDemo();
 }
 
 int main(int argc, char** argv) {
+  using Mode = vellory::CommandLine::Mode;
+  const vellory::CommandLine line = vellory::ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+  switch (line.mode) {
+    case Mode::Help: std::fputs(vellory::HelpText().c_str(), stdout); return 0;
+    case Mode::Version: std::fputs(vellory::VersionText().c_str(), stdout); return 0;
+    case Mode::Error: std::fprintf(stderr, "vellory: %s\n", line.error.c_str()); return 2;
+    default: break;
+  }
   vellory::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   vellory::platform::InstallFontSubstitutions();
@@ -32,9 +43,9 @@ int main(int argc, char** argv) {
                           vellory::MutableConfig(), &problems);
   if (!problems.empty()) std::fputs(problems.c_str(), stderr);
 
-  if (app.arguments().contains("--demo-controls")) return vellory::RunControlsDemo();
-  if (app.arguments().contains("--demo-windows")) return vellory::RunWindowsDemo();
-  if (app.arguments().contains("--demo-club")) return vellory::RunClubDemo();
+  if (line.mode == Mode::DemoControls) return vellory::RunControlsDemo();
+  if (line.mode == Mode::DemoWindows) return vellory::RunWindowsDemo();
+  if (line.mode == Mode::DemoClub) return vellory::RunClubDemo();
 
   app.setApplicationName("Vellory");
   vellory::platform::SystemClock clock;
