@@ -38,12 +38,13 @@ std::string Shown(std::string_view arg) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  bool help = false, version = false;
+  bool help = false, version = false, mute = false;
   std::vector<CommandLine::Mode> demos;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") help = true;
     else if (arg == "--version") version = true;
+    else if (arg == "--mute") mute = true;
     else if (arg == "--demo-controls") demos.push_back(CommandLine::Mode::DemoControls);
     else if (arg == "--demo-windows") demos.push_back(CommandLine::Mode::DemoWindows);
     else if (arg == "--demo-club") demos.push_back(CommandLine::Mode::DemoClub);
@@ -56,6 +57,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   CommandLine line;
+  line.mute = mute;
   // Help and version answer whatever else the line holds.
   if (help) line.mode = CommandLine::Mode::Help;
   else if (version) line.mode = CommandLine::Mode::Version;
@@ -70,6 +72,7 @@ std::string HelpText() {
          "\n"
          "  -h, --help        show this help and exit\n"
          "      --version     show the version and exit\n"
+         "      --mute        start with every sound off (M switches them on and off)\n"
          "\n"
          "For looking at the windows:\n"
          "      --demo-controls                 the skinned controls\n"

@@ -10,6 +10,7 @@ namespace vellory {
 struct CommandLine {
   enum class Mode { Game, Help, Version, DemoControls, DemoWindows, DemoClub, Error };
   Mode mode = Mode::Game;
+  bool mute = false;  // the game starts with every sound off
   std::string error;  // Mode::Error: one line, without the program's name
 };
 

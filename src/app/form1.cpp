@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QScreen>
 #include <QStyle>
 
@@ -77,6 +78,28 @@ constexpr const char* kEffects[] = {"MKill1", "MKill2", "MKill3", "MKill4", "MKi
 constexpr const char* kVersion = "V 2.2";
 
 // The three shooter figures: picture, place, sound and the frame it plays on.
+constexpr WordPair kSoundOff{{"Sound off: press M to hear it again", "Звук выключен: M включает его снова"}};
+
+// A loudspeaker struck through, light with a dark edge so that it reads over
+// any part of the backdrop.
+QImage MuteMark() {
+  QImage mark(36, 36, QImage::Format_ARGB32_Premultiplied);
+  mark.fill(Qt::transparent);
+  QPainter p(&mark);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPolygonF speaker({{5, 13}, {11, 13}, {19, 6}, {19, 30}, {11, 23}, {5, 23}});
+  p.setPen(QPen(QColor(20, 24, 40), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(240, 236, 220));
+  p.drawPolygon(speaker);
+  for (const QColor& colour : {QColor(20, 24, 40), QColor(230, 40, 30)}) {
+    const bool edge = colour.red() < 100;
+    p.setPen(QPen(colour, edge ? 6 : 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(23, 12), QPointF(32, 24));
+    p.drawLine(QPointF(32, 12), QPointF(23, 24));
+  }
+  return mark;
+}
+
 struct Hunter {
   const char* picture;
   QRect place;
@@ -162,6 +185,11 @@ void TForm1::FormCreate() {
   ImCaption->hide();
   ImLost = new TImageBox(this, QRect(270, 100, 400, 30));
   ImLost->hide();
+  ImMute = new TImageBox(this, QRect(18, 112, 36, 36));
+  ImMute->setObjectName("MuteMark");
+  ImMute->hide();
+  auto* mute = new QShortcut(QKeySequence(Qt::Key_M), this);
+  connect(mute, &QShortcut::activated, this, [this] { SetMuted(!Muted()); });
   auto icon = [this](int x, int y, std::function<void()> click) {
     auto* c = new TImageBox(this, QRect(x, y, 48, 48));
     c->setCursor(Qt::PointingHandCursor);
@@ -196,6 +224,7 @@ void TForm1::FormCreate() {
     connect(h, &platform::GifPlayer::frameChanged, this, [this, i](int frame) { HunterFrame(i, frame); });
     hunters_[i] = h;
   }
+  ImMute->raise();  // over the first figure's (mostly empty) corner
   Button2 = MenuButton(this, 5, 170);
   Button3 = MenuButton(this, 182, 170);
   Button1 = MenuButton(this, 360, 240);
@@ -379,6 +408,15 @@ void TForm1::ImageZClick() {
   Main().MenuShown = true;
 }
 
+void TForm1::SetMuted(bool muted) {
+  audio_.SetMuted(muted);
+  PaintOverBackdrop(ImMute, MuteMark());
+  ImMute->setToolTip(Text(kSoundOff));
+  ImMute->setVisible(muted && !ImCaption->isHidden());  // the caption shows with the menu
+}
+
+bool TForm1::Muted() const { return audio_.Muted(); }
+
 void TForm1::PaintOverBackdrop(TImageBox* control, const QImage& picture) {
   control->SetPicture(PictureOnBackdrop(Main().MenuBackground, control->geometry(), picture));
 }
@@ -418,6 +456,7 @@ void TForm1::ShowMenu(bool visible) {
   }
   ImLost->setVisible(visible && m.LastResult != -1000);
   DrawLastResult();
+  ImMute->setVisible(visible && Muted());
   StartTimer1();
   if (visible) {
     RestoreCursor();

@@ -57,6 +57,9 @@ class TForm1 : public QWidget {
   QWidget* GamePictureWidget() const;
   TQuzSuperButton* NewGameButton() const { return Button1; }
   platform::Audio& AudioOut() { return audio_; }
+  // M switches every sound off and on for the run; the menu then shows a mark.
+  void SetMuted(bool muted);
+  bool Muted() const;
   bool IntroShown() const;
   // The first paint's work has run (or stopped at a bad champions table).
   bool StartupFinished() const { return startupFinished_; }
@@ -158,6 +161,7 @@ class TForm1 : public QWidget {
   GamePicture* Image1 = nullptr;
   TImageBox* ImCaption = nullptr;
   TImageBox* ImLost = nullptr;
+  TImageBox* ImMute = nullptr;  // the sound-off mark of the menu
   TImageBox *ImageAn = nullptr, *ImageAc = nullptr, *ImageGP = nullptr;
   TImageBox *ImageHp = nullptr, *ImageWT = nullptr, *ImageSt = nullptr;
   std::array<platform::GifPlayer*, 3> hunters_{};

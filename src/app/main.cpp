@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   vellory::platform::SystemRandom random;
   vellory::TForm1 form(clock, random);
   vellory::WireWindows(form);
+  if (line.mute) form.SetMuted(true);
   form.show();
   return app.exec();
 }

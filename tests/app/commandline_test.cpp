@@ -56,6 +56,13 @@ TEST(CommandLine, ReadsEachOptionAndRefusesTheRest) {
   }
 }
 
+TEST(CommandLine, MuteGoesWithTheGameAndTheDemos) {
+  EXPECT_TRUE(ParseCommandLine({"vellory", "--mute"}).mute);
+  EXPECT_EQ(ParseCommandLine({"vellory", "--mute"}).mode, Mode::Game);
+  EXPECT_TRUE(ParseCommandLine({"vellory", "--demo-windows", "--mute"}).mute);
+  EXPECT_FALSE(ParseCommandLine({"vellory"}).mute);
+}
+
 // The real program, without a display: what a user sees in a terminal.
 struct ProgramRun {
   int status = -1;

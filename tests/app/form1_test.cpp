@@ -444,3 +444,42 @@ TEST_F(MainWindowTest, IntroClickDuringTheStartUpEntersTheMenuAfterIt) {
   EXPECT_FALSE(form->IntroShown());
   EXPECT_TRUE(Main().MenuShown);
 }
+
+TEST_F(MainWindowTest, MSwitchesEverySoundOffAndOnWithAMarkOnTheMenu) {
+  Open();
+  ClickAt(form.get(), QPoint(480, 270));  // leaves the intro
+  const QWidget* mark = form->findChild<QWidget*>("MuteMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(form->Muted());
+  EXPECT_TRUE(mark->isHidden());
+
+  QTest::keyClick(form.get(), Qt::Key_M);
+  EXPECT_TRUE(form->Muted());
+  EXPECT_TRUE(form->AudioOut().Muted());
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_EQ(form->childAt(QPoint(36, 130)), mark);  // over the figure beside it
+
+  // The mark belongs to the menu: a game hides it, its end shows it again,
+  // and the sound stays off meanwhile.
+  QTest::mouseClick(form->NewGameButton(), Qt::LeftButton);
+  ASSERT_TRUE(Main().Playing);
+  EXPECT_TRUE(mark->isHidden());
+  EXPECT_TRUE(form->Muted());
+  FinishGame(990);
+  EXPECT_TRUE(mark->isVisible());
+
+  QTest::keyClick(form.get(), Qt::Key_M);
+  EXPECT_FALSE(form->Muted());
+  EXPECT_TRUE(mark->isHidden());
+}
+
+TEST_F(MainWindowTest, StartedMutedShowsTheMarkOnceTheMenuIsUp) {
+  Open();
+  form->SetMuted(true);  // what --mute does
+  const QWidget* mark = form->findChild<QWidget*>("MuteMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->isHidden());  // the intro covers the menu
+  ClickAt(form.get(), QPoint(480, 270));
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_TRUE(form->AudioOut().Muted());
+}

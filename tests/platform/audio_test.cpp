@@ -379,3 +379,28 @@ TEST_F(AudioTest, OneOutputAtATime) {
   first.Close();
   EXPECT_TRUE(OpenOnDisk(second));
 }
+
+TEST_F(AudioTest, MutedRunsSilentlyThroughEveryPathAndSoundsAgainAfter) {
+  const QByteArray tone = ConstantWav(16000, kHalfSecond);
+  // Asked before the output opens: it holds from the opening on.
+  Audio audio;
+  audio.SetMuted(true);
+  ASSERT_TRUE(OpenOnDisk(audio));
+  EXPECT_TRUE(audio.Muted());
+  ASSERT_TRUE(audio.RegisterEffect("Tone", tone));
+  ASSERT_TRUE(audio.RegisterClick("Click", tone));
+  ASSERT_TRUE(audio.MusicOpen(ResourceBytes("MShut1"), dir_.path()));
+  audio.PlayEffect("Tone");
+  audio.PlayClick("Click");
+  audio.MusicPlayStop(true);
+  EXPECT_EQ(audio.SoundingChannels(), 2);  // the calls still play, unheard
+  EXPECT_EQ(FinishAndRead(audio).Energy(), 0);
+
+  const Output heard = Render([&](Audio& a) {
+    a.SetMuted(true);
+    a.SetMuted(false);
+    ASSERT_TRUE(a.RegisterEffect("Tone", tone));
+    a.PlayEffect("Tone");
+  });
+  EXPECT_EQ(heard.SoundingSpan(), kHalfSecond);
+}

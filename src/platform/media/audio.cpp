@@ -43,6 +43,7 @@ ChunkPtr Decode(const QByteArray& bytes) {
 
 struct Audio::State {
   bool open = false;
+  bool muted = false;
   SoundTable effects;
   SoundTable clicks;
   Mix_Music* music = nullptr;
@@ -70,9 +71,9 @@ bool Audio::Open() {
   Mix_AllocateChannels(1 + kEffectChannels);
   Mix_ReserveChannels(1);  // keeps channel 0 for the click
   Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
-  Mix_VolumeMusic(kMusicVolume);
   g_mixerInUse = true;
   state_->open = true;
+  SetMuted(state_->muted);
   return true;
 }
 
@@ -91,6 +92,16 @@ void Audio::Close() {
 }
 
 bool Audio::IsOpen() const { return state_->open; }
+
+void Audio::SetMuted(bool muted) {
+  state_->muted = muted;
+  if (!state_->open) return;
+  // Channel volumes multiply the sounds' own: sounds keep their balance.
+  Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+  Mix_VolumeMusic(muted ? 0 : kMusicVolume);
+}
+
+bool Audio::Muted() const { return state_->muted; }
 
 bool Audio::RegisterEffect(const std::string& name, const QByteArray& bytes) {
   if (!state_->open) return false;

@@ -46,6 +46,11 @@ class Audio {
   bool RegisterClick(const std::string& name, const QByteArray& bytes);
   void PlayClick(std::string_view name);
 
+  // Every effect, click and the music silent (or audible again) for the rest
+  // of the run, also across a new Open. The calls that play them are unchanged.
+  void SetMuted(bool muted);
+  bool Muted() const;
+
   // Effects and clicks sounding now.
   int SoundingChannels() const;
 
