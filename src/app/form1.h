@@ -37,7 +37,7 @@ class TImageBox;
 // files; tests give their own.
 struct Form1Services {
   // The folder of "Vellory.ini", "Vellory.clb" and "Vellory.cur", ending in '/'.
-  QString Folder = platform::ProgramFolder();
+  QString Folder = platform::DataFolder();
   // Unset: the built-in addresses, fetched with a client the window can
   // abort when it closes.
   NewsFetch FetchNews;

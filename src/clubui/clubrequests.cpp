@@ -83,7 +83,7 @@ bool ClubOpenWebAddress(const QString& address) {
 
 QString ClubProgramFolder() {
   if (!ClubWindowsUi().ProgramFolder.isEmpty()) return ClubWindowsUi().ProgramFolder;
-  return platform::ProgramFolder();
+  return platform::DataFolder();
 }
 
 void WaitForClub(const std::function<void()>& work) {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -503,4 +504,75 @@ TEST_F(DownloadTest, RefusesWhatIsNotAWebAddressOrHasNoPlace) {
   EXPECT_FALSE(DownloadToFile("http://127.0.0.1:9/x", Path("missing/x")));
   EXPECT_FALSE(DownloadToFile("http://127.0.0.1:9/x", QString()));
   EXPECT_TRUE(Listing().isEmpty());
+}
+
+// A program folder with the shipped files, a scratch home and a data home;
+// which folders count as writable is the test's to say.
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    program_ = root_.path() + "/program/";
+    home_ = root_.path() + "/home";
+    dataHome_ = root_.path() + "/data";
+    ASSERT_TRUE(QDir().mkpath(program_));
+    ASSERT_TRUE(QDir().mkpath(home_));
+    for (const char* name : {"Vellory.ini", "Vellory.clb"}) Write(program_ + name, QByteArray("shipped ") + name);
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QString Choose(const QString& dataHome, bool programWritable) {
+    return vellory::platform::ChooseDataFolder(
+        program_, dataHome, home_, {"Vellory.ini", "Vellory.clb", "Vellory.cur"},
+        [&](const QString& folder) { return folder == program_ ? programWritable : vellory::platform::CanWriteIn(folder); });
+  }
+
+  QTemporaryDir root_;
+  QString program_, home_, dataHome_;
+};
+
+TEST_F(DataFolderTest, AWritableProgramFolderKeepsEverything) {
+  EXPECT_EQ(Choose(dataHome_, true), program_);
+  EXPECT_FALSE(QFileInfo::exists(dataHome_ + "/vellory"));
+}
+
+TEST_F(DataFolderTest, AReadOnlyProgramGetsThePlayersFolderWithTheShippedFiles) {
+  const QString data = dataHome_ + "/vellory/";
+  ASSERT_EQ(Choose(dataHome_, false), data);
+  EXPECT_EQ(Read(data + "Vellory.ini"), "shipped Vellory.ini");
+  EXPECT_EQ(Read(data + "Vellory.clb"), "shipped Vellory.clb");
+  EXPECT_FALSE(QFileInfo::exists(data + "Vellory.cur"));  // not shipped here: not made up
+  EXPECT_TRUE(QFileInfo(data + "Vellory.ini").isWritable());
+
+  // Later starts keep what the player's games wrote.
+  Write(data + "Vellory.clb", "the player's table");
+  ASSERT_EQ(Choose(dataHome_, false), data);
+  EXPECT_EQ(Read(data + "Vellory.clb"), "the player's table");
+}
+
+TEST_F(DataFolderTest, AnUnsetOrRelativeDataHomeMeansTheHomesLocalShare) {
+  for (const QString& dataHome : {QString(), QString("relative/data")}) {
+    SCOPED_TRACE(dataHome.toStdString());
+    EXPECT_EQ(Choose(dataHome, false), home_ + "/.local/share/vellory/");
+  }
+}
+
+TEST_F(DataFolderTest, WithoutAPlayersFolderTheProgramFolderStays) {
+  Write(dataHome_, "a file where the folder should be");
+  EXPECT_EQ(Choose(dataHome_, false), program_);
+}
+
+TEST(CanWriteIn, TriesTheFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EXPECT_TRUE(vellory::platform::CanWriteIn(dir.path()));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());  // the probe is gone
+  EXPECT_FALSE(vellory::platform::CanWriteIn(dir.path() + "/missing"));
 }

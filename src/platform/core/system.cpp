@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
 #include <climits>
@@ -137,6 +139,33 @@ QString ProgramFolder() {
   if (n <= 0) return QStringLiteral("./");
   const QString exe = QFile::decodeName(QByteArray(buffer, static_cast<qsizetype>(n)));
   return WithTrailingSlash(exe.left(exe.lastIndexOf(QLatin1Char('/'))));
+}
+
+bool CanWriteIn(const QString& folder) {
+  QTemporaryFile probe(WithTrailingSlash(folder) + QStringLiteral(".vellory-write-XXXXXX"));
+  return probe.open();  // removed again when it goes
+}
+
+QString ChooseDataFolder(const QString& programFolder, const QString& dataHome, const QString& home,
+                         const QStringList& shippedFiles, const std::function<bool(const QString&)>& writable) {
+  const QString program = WithTrailingSlash(programFolder);
+  if (writable(program)) return program;
+  // The base directory rules: a data home that is not absolute is ignored.
+  const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : home + QStringLiteral("/.local/share");
+  const QString data = WithTrailingSlash(QDir::cleanPath(base + QStringLiteral("/vellory")));
+  if (!QDir().mkpath(data) || !writable(data)) return program;
+  for (const QString& name : shippedFiles)
+    if (!QFileInfo::exists(data + name) && QFileInfo::exists(program + name) && QFile::copy(program + name, data + name))
+      QFile(data + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  return data;
+}
+
+QString DataFolder() {
+  static const QString folder =
+      ChooseDataFolder(ProgramFolder(), qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath(),
+                       {QStringLiteral("Vellory.ini"), QStringLiteral("Vellory.clb"), QStringLiteral("Vellory.cur")},
+                       CanWriteIn);
+  return folder;
 }
 
 QString TempFolder() { return WithTrailingSlash(QDir::tempPath()); }

@@ -5,12 +5,33 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vellory::platform {
 
 // The folder of the running executable, with a trailing '/'.
 QString ProgramFolder();
+
+// The folder of the files the program keeps beside itself (settings, champions
+// table, cursor, user file), with a trailing '/': the program's folder when
+// files can be written there; otherwise, as for a program installed read-only,
+// the player's data folder "$XDG_DATA_HOME/vellory" (by default
+// "~/.local/share/vellory"), where the first start copies the shipped files
+// the program's folder holds. Decided once per run.
+QString DataFolder();
+
+// How DataFolder decides, with its inputs given: the data home (empty or
+// relative: `home` + "/.local/share"), the names of the shipped files, and
+// whether a folder can be written. Copies only files the data folder lacks;
+// when that folder cannot be made, the program's folder is kept.
+QString ChooseDataFolder(const QString& programFolder, const QString& dataHome, const QString& home,
+                         const QStringList& shippedFiles, const std::function<bool(const QString&)>& writable);
+
+// True when a new file can be made in `folder` (tried, not guessed: the
+// owner's rights, a read-only mount and a full disk all count).
+bool CanWriteIn(const QString& folder);
 
 // The system's temporary folder ($TMPDIR or /tmp), with a trailing '/'.
 QString TempFolder();
