@@ -91,12 +91,12 @@ QImage MuteMark() {
   p.setPen(QPen(QColor(20, 24, 40), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(QColor(240, 236, 220));
   p.drawPolygon(speaker);
-  for (const QColor& colour : {QColor(20, 24, 40), QColor(230, 40, 30)}) {
-    const bool edge = colour.red() < 100;
-    p.setPen(QPen(colour, edge ? 6 : 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(23, 12), QPointF(32, 24));
-    p.drawLine(QPointF(32, 12), QPointF(23, 24));
-  }
+  // The red cross over a wider dark one: its edge.
+  const QLineF cross[] = {{23, 12, 32, 24}, {32, 12, 23, 24}};
+  p.setPen(QPen(QColor(20, 24, 40), 6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLines(cross, 2);
+  p.setPen(QPen(QColor(230, 40, 30), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLines(cross, 2);
   return mark;
 }
 

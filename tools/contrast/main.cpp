@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "app/form1.h"
 #include "app/mainstate.h"
@@ -97,20 +98,26 @@ Drawing Draw(QWidget& window, const QSet<QRgb>& textColours) {
 // Opens one window, with text colours recorded from its construction on.
 using Opener = std::function<Drawing(const QImage& menuBackground)>;
 
-template <typename Window, typename Setup>
-Opener Small(Setup setup) {
-  return [setup](const QImage& menuBackground) {
+// `make` builds the window over the backdrop; `setup` fills it before it shows.
+template <typename Make, typename Setup>
+Opener Opening(Make make, Setup setup) {
+  return [make, setup](const QImage& menuBackground) {
     QSet<QRgb> colours;
     TextColourObserver() = [&](const QColor& c) { colours.insert(c.rgb()); };
-    Window window(menuBackground);
-    setup(window);
-    window.show();
+    auto window = make(menuBackground);
+    setup(*window);
+    window->show();
     QApplication::processEvents();
-    Drawing d = Draw(window, colours);
-    window.close();
+    Drawing d = Draw(*window, colours);
+    window->close();
     TextColourObserver() = nullptr;
     return d;
   };
+}
+
+template <typename Window, typename Setup>
+Opener Small(Setup setup) {
+  return Opening([](const QImage& menuBackground) { return std::make_unique<Window>(menuBackground); }, setup);
 }
 
 ChampionRows SampleChampions() {
@@ -165,17 +172,12 @@ const std::map<QString, Opener>& Windows() {
          w.ApplyLanguage();
        })},
       {"reward", Small<TFormBullet>([](TFormBullet& w) { w.SetCartridgeKind(3); })},
-      {"about", [](const QImage& menuBackground) {
-         QSet<QRgb> colours;
-         TextColourObserver() = [&](const QColor& c) { colours.insert(c.rgb()); };
-         FirstChoice random;
-         TFormAbout about(menuBackground, nullptr, &random);
-         about.show();
-         QApplication::processEvents();
-         Drawing d = Draw(about, colours);
-         TextColourObserver() = nullptr;
-         return d;
-       }},
+      {"about", Opening(
+                    [](const QImage& menuBackground) {
+                      static FirstChoice random;
+                      return std::make_unique<TFormAbout>(menuBackground, nullptr, &random);
+                    },
+                    [](TFormAbout&) {})},
       {"world-top-ten", Small<TFormServerRead>([](TFormServerRead&) {})},
       {"world-top-ten-send", Small<TFormServerWrite>([](TFormServerWrite&) {
          club::ClubSession().WorldScore = 1650;
