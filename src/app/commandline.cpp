@@ -38,16 +38,18 @@ std::string Shown(std::string_view arg) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  bool help = false, version = false, mute = false;
+  bool help = false, version = false, mute = false, fullscreen = false;
   std::vector<CommandLine::Mode> demos;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") help = true;
     else if (arg == "--version") version = true;
     else if (arg == "--mute") mute = true;
+    else if (arg == "--fullscreen") fullscreen = true;
     else if (arg == "--demo-controls") demos.push_back(CommandLine::Mode::DemoControls);
     else if (arg == "--demo-windows") demos.push_back(CommandLine::Mode::DemoWindows);
     else if (arg == "--demo-club") demos.push_back(CommandLine::Mode::DemoClub);
+    else if (arg == "--demo-game") demos.push_back(CommandLine::Mode::DemoGame);
     else if (OneOf(kToolkitFlags, arg)) continue;
     else if (OneOf(kToolkitWithValue, arg) || OneOf(kDemoWithValue, arg)) {
       if (i + 1 >= args.size()) return Refuse("option '" + Shown(arg) + "' needs a value");
@@ -58,6 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   CommandLine line;
   line.mute = mute;
+  line.fullscreen = fullscreen;
   // Help and version answer whatever else the line holds.
   if (help) line.mode = CommandLine::Mode::Help;
   else if (version) line.mode = CommandLine::Mode::Version;
@@ -73,6 +76,7 @@ std::string HelpText() {
          "  -h, --help        show this help and exit\n"
          "      --version     show the version and exit\n"
          "      --mute        start with every sound off (M switches them on and off)\n"
+         "      --fullscreen  start full screen (F11 or Alt+Enter switches)\n"
          "\n"
          "For looking at the windows:\n"
          "      --demo-controls                 the skinned controls\n"
@@ -81,6 +85,8 @@ std::string HelpText() {
          "      --demo-club --club-port N [--photo-dir D] [--screenshot-dir S]\n"
          "                                      the club windows over a club server on\n"
          "                                      127.0.0.1:N\n"
+         "      --demo-game                     plays one game by itself, enters its\n"
+         "                                      result in the champions table and quits\n"
          "\n"
          "Settings are read from vellory.conf beside the program (see README).\n";
 }

@@ -8,9 +8,10 @@
 namespace vellory {
 
 struct CommandLine {
-  enum class Mode { Game, Help, Version, DemoControls, DemoWindows, DemoClub, Error };
+  enum class Mode { Game, Help, Version, DemoControls, DemoWindows, DemoClub, DemoGame, Error };
   Mode mode = Mode::Game;
-  bool mute = false;  // the game starts with every sound off
+  bool mute = false;        // the game starts with every sound off
+  bool fullscreen = false;  // the main window starts full screen
   std::string error;  // Mode::Error: one line, without the program's name
 };
 

@@ -34,6 +34,8 @@ TEST(CommandLine, ReadsEachOptionAndRefusesTheRest) {
       {{"vellory", "--demo-windows", "--screenshot-dir", "/tmp/x"}, Mode::DemoWindows, ""},
       {{"vellory", "--demo-club", "--club-port", "5000", "--photo-dir", "p"}, Mode::DemoClub, ""},
       {{"vellory", "--demo-controls"}, Mode::DemoControls, ""},
+      {{"vellory", "--demo-game", "--fullscreen"}, Mode::DemoGame, ""},
+      {{"vellory", "--demo-game", "--demo-club"}, Mode::Error, "only one demo at a time"},
       {{"vellory", "--demo-windows", "--demo-club"}, Mode::Error, "only one demo at a time"},
       // The toolkit's own options pass, with their values.
       {{"vellory", "-platform", "offscreen", "-reverse"}, Mode::Game, ""},
@@ -56,11 +58,16 @@ TEST(CommandLine, ReadsEachOptionAndRefusesTheRest) {
   }
 }
 
-TEST(CommandLine, MuteGoesWithTheGameAndTheDemos) {
+TEST(CommandLine, MuteAndFullscreenGoWithTheGameAndTheDemos) {
   EXPECT_TRUE(ParseCommandLine({"vellory", "--mute"}).mute);
   EXPECT_EQ(ParseCommandLine({"vellory", "--mute"}).mode, Mode::Game);
   EXPECT_TRUE(ParseCommandLine({"vellory", "--demo-windows", "--mute"}).mute);
   EXPECT_FALSE(ParseCommandLine({"vellory"}).mute);
+  const CommandLine both = ParseCommandLine({"vellory", "--fullscreen", "--mute"});
+  EXPECT_TRUE(both.fullscreen);
+  EXPECT_TRUE(both.mute);
+  EXPECT_EQ(both.mode, Mode::Game);
+  EXPECT_FALSE(ParseCommandLine({"vellory", "--mute"}).fullscreen);
 }
 
 // The real program, without a display: what a user sees in a terminal.
