@@ -13,8 +13,10 @@
 #include <QShortcut>
 #include <QScreen>
 #include <QStyle>
+#include <cmath>
 
 #include "app/endgamechain.h"
+#include "app/fullscreen.h"
 #include "app/mainstate.h"
 #include "app/packagelink.h"
 #include "app/startupchain.h"
@@ -65,7 +67,11 @@ class GamePicture : public QWidget {
     p.drawImage(0, 0, compositor_.GamePicture());
   }
   void mousePressEvent(QMouseEvent* e) override {
-    if (onMouseDown) onMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+    // The pixel the point lies in: rounding would move a point in a pixel's
+    // right half to the next one when the picture is scaled up.
+    if (onMouseDown)
+      onMouseDown(e->button(), static_cast<int>(std::floor(e->position().x())),
+                  static_cast<int>(std::floor(e->position().y())));
   }
 
  private:
@@ -143,7 +149,10 @@ void TForm1::CentreOnDesktop() {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+  fullscreen_.reset();  // gives the window back before it goes
+  FormDestroy();
+}
 
 QWidget* TForm1::GamePictureWidget() const { return Image1; }
 bool TForm1::IntroShown() const { return ImageZ && ImageZ->isVisible(); }
@@ -179,7 +188,16 @@ void TForm1::FormCreate() {
   connect(ImageZ, &TImageBox::clicked, this, [this] { ImageZClick(); });
   Image1 = new GamePicture(this, *compositor_);
   Image1->setGeometry(882, 457, 80, 85);
-  Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
+  Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) {
+    // Full screen, the press is mapped back from the device pixel itself: the
+    // scaled view hands on positions rounded to its own pixels.
+    if (FullScreen())
+      if (const auto pixel = fullscreen_->LastPress()) {
+        x = pixel->x() - Image1->x();
+        y = pixel->y() - Image1->y();
+      }
+    Image1MouseDown(b, x, y);
+  };
   Image1->hide();
   ImCaption = new TImageBox(this, QRect(180, 0, 600, 100));
   ImCaption->hide();
@@ -190,6 +208,11 @@ void TForm1::FormCreate() {
   ImMute->hide();
   auto* mute = new QShortcut(QKeySequence(Qt::Key_M), this);
   connect(mute, &QShortcut::activated, this, [this] { SetMuted(!Muted()); });
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_F11), QKeySequence(Qt::ALT | Qt::Key_Return),
+                                  QKeySequence(Qt::ALT | Qt::Key_Enter)}) {
+    auto* full = new QShortcut(keys, this);
+    connect(full, &QShortcut::activated, this, [this] { SetFullScreen(!FullScreen()); });
+  }
   auto icon = [this](int x, int y, std::function<void()> click) {
     auto* c = new TImageBox(this, QRect(x, y, 48, 48));
     c->setCursor(Qt::PointingHandCursor);
@@ -416,6 +439,28 @@ void TForm1::SetMuted(bool muted) {
 }
 
 bool TForm1::Muted() const { return audio_.Muted(); }
+
+void TForm1::SetFullScreen(bool on) {
+  if (on == FullScreen() || destroyed_) return;
+  if (on) {
+    if (!fullscreen_) {
+      fullscreen_ = std::make_unique<FullscreenView>(this);
+      fullscreen_->onClose = [this] {
+        SetFullScreen(false);
+        close();
+      };
+      fullscreen_->onRefit = [this] {
+        if (Main().Playing) InstallGameCursor();
+      };
+    }
+    fullscreen_->Enter();
+  } else {
+    fullscreen_->Leave();
+  }
+  if (Main().Playing) InstallGameCursor();
+}
+
+bool TForm1::FullScreen() const { return fullscreen_ && fullscreen_->isVisible(); }
 
 void TForm1::PaintOverBackdrop(TImageBox* control, const QImage& picture) {
   control->SetPicture(PictureOnBackdrop(Main().MenuBackground, control->geometry(), picture));
@@ -682,7 +727,7 @@ void TForm1::ImageHpClick() {
 
 void TForm1::InstallGameCursor() {
   if (const std::optional<QCursor> cursor = platform::LoadCursorFile(services_.Folder + "Vellory.cur"))
-    Image1->setCursor(*cursor);
+    Image1->setCursor(FullScreen() ? ScaledCursor(*cursor, fullscreen_->Fit()) : *cursor);
 }
 
 void TForm1::RestoreCursor() { Image1->unsetCursor(); }

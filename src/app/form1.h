@@ -31,6 +31,7 @@ class GifPlayer;
 }  // namespace platform
 class TQuzSuperButton;
 class GamePicture;
+class FullscreenView;
 class TImageBox;
 
 // Where the main window finds its files and how it fetches the start-up
@@ -60,6 +61,10 @@ class TForm1 : public QWidget {
   // M switches every sound off and on for the run; the menu then shows a mark.
   void SetMuted(bool muted);
   bool Muted() const;
+  // F11 and Alt+Enter: the picture scaled to the whole screen, and back.
+  void SetFullScreen(bool on);
+  bool FullScreen() const;
+  FullscreenView* FullscreenWindow() const { return fullscreen_.get(); }
   bool IntroShown() const;
   // The first paint's work has run (or stopped at a bad champions table).
   bool StartupFinished() const { return startupFinished_; }
@@ -165,6 +170,7 @@ class TForm1 : public QWidget {
   TImageBox *ImageAn = nullptr, *ImageAc = nullptr, *ImageGP = nullptr;
   TImageBox *ImageHp = nullptr, *ImageWT = nullptr, *ImageSt = nullptr;
   std::array<platform::GifPlayer*, 3> hunters_{};
+  std::unique_ptr<FullscreenView> fullscreen_;  // made on the first F11
   TQuzSuperButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
   bool destroyed_ = false;
   // The start-up's files are fetched while the intro shows; the first

@@ -54,5 +54,6 @@ int main(int argc, char** argv) {
   vellory::WireWindows(form);
   if (line.mute) form.SetMuted(true);
   form.show();
+  if (line.fullscreen) form.SetFullScreen(true);
   return app.exec();
 }
