@@ -3,7 +3,9 @@
 // every sprite takes, how evenly the frames of a running game are paced, and
 // how much memory the game holds. Run it on a display (Xvfb):
 //
-//   xvfb-run -a bench_game [--seconds N] [--screenshot-dir DIR] [--silent-server]
+//   xvfb-run -a bench_game [--seconds N] [--screenshot-dir DIR] [--silent-server] [--fullscreen]
+//
+// With --fullscreen the window plays full screen, scaled to the display.
 //
 // With --silent-server the news and paths addresses point at a local server
 // that accepts and never answers: the intro must show as soon all the same.
@@ -130,9 +132,11 @@ int main(int argc, char** argv) {
   platform::SystemRandom random;
   TForm1 form(clock, random, services);
   WireWindows(form);
+  form.OnClubWindow = nullptr;  // the game alone: the club window would wait for a click
   FirstPaintWatch firstPaint;
   form.installEventFilter(&firstPaint);
   form.show();
+  if (args.contains("--fullscreen")) form.SetFullScreen(true);
 
   FrameRecorder recorder;
   form.GamePictureWidget()->installEventFilter(&recorder);

@@ -608,7 +608,9 @@ void TForm1::ApplicationIdle() {
   }
   const int64_t t0 = clock_.Now().SinceMidnight();
   RunFrame(game_, *compositor_, random_, [this](const char* n) { PlayEffect(n); }, Settings().CartridgeKind);
-  Image1->repaint();
+  // The frame is drawn inside its own time, so that the pace counts it.
+  if (FullScreen()) fullscreen_->RepaintNow(Image1);
+  else Image1->repaint();
   if (game_.FrameSleep) clock_.Sleep(game_.FrameSleep);
   const int64_t t1 = clock_.Now().SinceMidnight();
   if (Settings().FrameTimeDisplay) setWindowTitle(QString::number(t1 - t0));

@@ -125,6 +125,12 @@ void FullscreenView::Refit() {
   if (onRefit) onRefit();
 }
 
+void FullscreenView::RepaintNow(QWidget* child) {
+  if (!proxy_) return;
+  const QRectF inContent(child->mapTo(content_, QPoint(0, 0)), child->size());
+  viewport()->repaint(mapFromScene(proxy_->mapRectToScene(inContent)).boundingRect().adjusted(-1, -1, 1, 1));
+}
+
 void FullscreenView::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   Refit();

@@ -49,6 +49,9 @@ class FullscreenView : public QGraphicsView {
   void Enter();
   void Leave();
   const PictureFit& Fit() const { return fit_; }
+  // Draws the part of the screen that shows `child` (a widget of the
+  // content) now, as a window's own repaint would.
+  void RepaintNow(QWidget* child);
   // The picture pixel of the last mouse press on this window.
   std::optional<QPoint> LastPress() const { return lastPress_; }
   // Called when the player closes this window, and when the fit changes.
