@@ -196,5 +196,16 @@ TEST_F(FullscreenTest, TheKeysSwitchBothWaysAndTheWindowsStayWindows) {
   EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(FullscreenTest, TheWindowMayGoWhileFullScreen) {
+  // The program ending full screen: the view hands the window back before
+  // either goes, so neither is deleted twice.
+  Open();
+  StartGame();
+  form->SetFullScreen(true);
+  ASSERT_NE(form->graphicsProxyWidget(), nullptr);
+  form.reset();
+  SUCCEED();
+}
+
 }  // namespace
 }  // namespace vellory
