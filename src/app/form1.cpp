@@ -597,6 +597,9 @@ void TForm1::Button1Click() {
   InstallGameCursor();
   assets_.LoadCartridge(Settings().CartridgeKind);
   audio_.MusicPlayStop(true);
+  // The first frame's time sets the pace of the game; full screen, the first
+  // scaled drawing costs more than the rest, so it is done before the clock.
+  if (FullScreen()) fullscreen_->RepaintNow(Image1);
   idle_.start();
 }
 

@@ -5,6 +5,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ QCursor ScaledCursor(const QCursor& cursor, const PictureFit& fit) {
 FullscreenView::FullscreenView(QWidget* content) : content_(content) {
   setScene(new QGraphicsScene(this));
   setFrameShape(QFrame::NoFrame);
-  setBackgroundBrush(Qt::black);
+  setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -129,6 +130,14 @@ void FullscreenView::RepaintNow(QWidget* child) {
   if (!proxy_) return;
   const QRectF inContent(child->mapTo(content_, QPoint(0, 0)), child->size());
   viewport()->repaint(mapFromScene(proxy_->mapRectToScene(inContent)).boundingRect().adjusted(-1, -1, 1, 1));
+}
+
+void FullscreenView::drawBackground(QPainter* painter, const QRectF& rect) {
+  // Black only around the picture: under it, every frame would be filled
+  // twice over the whole screen.
+  QRegion black(rect.toAlignedRect());
+  if (proxy_) black -= proxy_->sceneBoundingRect().toAlignedRect().adjusted(1, 1, -1, -1);
+  for (const QRect& part : black) painter->fillRect(part, Qt::black);
 }
 
 void FullscreenView::resizeEvent(QResizeEvent* event) {
