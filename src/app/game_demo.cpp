@@ -116,9 +116,9 @@ void Press(QWidget* picture, Qt::MouseButton button, QPoint at) {
   QCoreApplication::sendEvent(picture, &release);
 }
 
-// Acts after every fifteenth frame the game picture shows, about as often as a
-// quick player shoots, so that each shot is resolved before the next one is
-// aimed and the score stays a player's.
+// Acts once in fifteen frames of the game picture, about as often as a quick
+// player shoots, so that each shot is resolved before the next one is aimed
+// and the score stays a player's.
 constexpr int kFramesPerAction = 15;
 
 class Shooter : public QObject {
@@ -127,7 +127,7 @@ class Shooter : public QObject {
   int Shots() const { return shots_; }
 
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && Main().Playing && !pending_ && ++frames_ % kFramesPerAction == 0) {
+    if (event->type() == QEvent::Paint && Main().Playing && !pending_ && ++frames_ >= kFramesPerAction) {
       pending_ = true;
       QTimer::singleShot(0, this, [this] {
         pending_ = false;
@@ -144,11 +144,14 @@ class Shooter : public QObject {
     QWidget* picture = form_.GamePictureWidget();
     if (game.Ammo == 0) {
       Press(picture, Qt::RightButton, QPoint(kSceneWidth / 2, kSceneHeight / 2));
+      frames_ = 0;
       return;
     }
+    // With nothing to aim at, the next frame is looked at again.
     const Aim aim = ChooseAim(game, form_.Assets(), Settings().CartridgeKind, depths_);
     if (aim.kind == 0) return;
     Press(picture, Qt::LeftButton, aim.shot - QPoint(kShotOffset, kShotOffset));
+    frames_ = 0;
     ++shots_;
   }
 

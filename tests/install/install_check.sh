@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # One check of the installed game:
-#   install_check.sh CHECK BUILD_DIR MKDATA
+#   install_check.sh CHECK BUILD_DIR MKDATA SOURCE_DIR
 #   layout         the install holds the game's files and nothing else
 #   player         a player who cannot write the install plays one game with
 #                  --demo-game: the files go to the player's data folder, the
 #                  result into its champions table, and the install is untouched
+#   read-only-table  with the player's table read-only, --demo-game exits 1
+#                  and the table stays as it was
 #   desktop-entry  desktop-file-validate passes without a remark
-#   metainfo       appstreamcli validate --no-net passes
+#   metainfo       appstreamcli validate --no-net passes, and each screenshot
+#                  it names is in docs/screenshots at the size it states
 #   manual         the manual page renders without a warning and names every
 #                  option of --help
 # Exits 77 when a tool the check needs is missing.
 set -euo pipefail
-check=$1 build=$2 mkdata=$3
+check=$1 build=$2 mkdata=$3 source=$4
 app_id=org.vellory.Vellory
 
 fail() {
@@ -33,6 +36,39 @@ share=$prefix/share
 
 # The table's entry lines, without the CR of each line end.
 entries() { head -n 10 "$1" | tr -d '\r'; }
+
+# A read-only copy of the install and a player who cannot write it, with a
+# scratch home, data folder and runtime folder of their own.
+install_read_only() {
+  installed=$scratch/installed
+  cp -a "$prefix" "$installed"
+  chmod -R a-w "$installed"
+  home=$scratch/home data=$scratch/data runtime=$scratch/runtime
+  folder=$data/vellory
+  mkdir -p "$home" "$data" "$runtime"
+  chmod 700 "$runtime"
+  chmod 755 "$scratch"
+  as_player=()
+  if [ "$(id -u)" -eq 0 ]; then
+    # Root writes anywhere: the player is an account that owns nothing here.
+    need setpriv
+    chown nobody "$home" "$data" "$runtime"
+    as_player=("$(command -v setpriv)" --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  before=$(listing)
+}
+listing() {
+  (cd "$installed" && find . -printf '%p %m %s %T@\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+}
+# Runs the installed program's demo game as the player; sets $status.
+play_demo() {
+  status=0
+  env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$runtime" \
+    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+    ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
+    "${as_player[@]}" "$installed/bin/vellory" --demo-game --mute >"$scratch/out" 2>"$scratch/err" || status=$?
+  cat "$scratch/out"
+}
 
 case $check in
 layout)
@@ -65,33 +101,11 @@ $(diff <(echo "$expected") <(echo "$actual") || true)"
   ;;
 
 player)
-  installed=$scratch/installed
-  cp -a "$prefix" "$installed"
-  chmod -R a-w "$installed"
-  home=$scratch/home data=$scratch/data runtime=$scratch/runtime
-  mkdir -p "$home" "$data" "$runtime"
-  chmod 700 "$runtime"
-  chmod 755 "$scratch"
-  as_player=()
-  if [ "$(id -u)" -eq 0 ]; then
-    # Root writes anywhere: the player is an account that owns nothing here.
-    need setpriv
-    chown nobody "$home" "$data" "$runtime"
-    as_player=("$(command -v setpriv)" --reuid=nobody --regid=nogroup --clear-groups)
-  fi
-  listing() { (cd "$installed" && find . -printf '%p %m %s %T@\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
-  before=$(listing)
-
-  status=0
-  env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$runtime" \
-    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-    ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
-    "${as_player[@]}" "$installed/bin/vellory" --demo-game --mute >"$scratch/out" 2>"$scratch/err" || status=$?
-  cat "$scratch/out"
+  install_read_only
+  play_demo
   [ "$status" -eq 0 ] || fail "vellory --demo-game exited with $status: $(cat "$scratch/err")"
 
   [ "$(listing)" = "$before" ] || fail "the game changed the installed copy"
-  folder=$data/vellory
   for f in Vellory.ini Vellory.clb Vellory.cur; do
     [ -f "$folder/$f" ] || fail "$f is not in the player's data folder"
     [ "$(stat -c %a "$folder/$f")" = 644 ] || fail "$f is not the player's to write"
@@ -111,6 +125,20 @@ $(entries "$table")"
     fail "the player's table is not the shipped one with the new entry"
   ;;
 
+read-only-table)
+  # The player's table is read-only: the game warns, stores nothing, and the
+  # demo says so by its exit status.
+  install_read_only
+  mkdir -p "$folder"
+  cp "$installed/share/vellory/Vellory.clb" "$folder/Vellory.clb"
+  chmod 444 "$folder/Vellory.clb"
+  [ -z "${as_player[*]}" ] || chown -R nobody "$folder"
+  play_demo
+  [ "$status" -eq 1 ] || fail "vellory --demo-game exited with $status, not 1, though it stored no result"
+  cmp -s "$folder/Vellory.clb" "$installed/share/vellory/Vellory.clb" || fail "the read-only table changed"
+  grep -q "invalid attributes" "$scratch/err" || fail "no warning about the table: $(cat "$scratch/err")"
+  ;;
+
 desktop-entry)
   need desktop-file-validate
   remarks=$(desktop-file-validate "$share/applications/$app_id.desktop" 2>&1) || fail "$remarks"
@@ -119,7 +147,15 @@ desktop-entry)
 
 metainfo)
   need appstreamcli
-  appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo file is not valid"
+  need file
+  metainfo=$share/metainfo/$app_id.metainfo.xml
+  appstreamcli validate --no-net "$metainfo" || fail "the metainfo file is not valid"
+  shots=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">[^<]*/\([^/<]*\)</image>.*|\3 \1 \2|p' "$metainfo")
+  [ "$(grep -c . <<<"$shots")" -eq 3 ] || fail "the metainfo file names $(grep -c . <<<"$shots") sized screenshots, not 3"
+  while read -r name width height; do
+    file "$source/docs/screenshots/$name" | grep -q "PNG image data, $width x $height," ||
+      fail "docs/screenshots/$name is not a $width x $height PNG"
+  done <<<"$shots"
   ;;
 
 manual)
