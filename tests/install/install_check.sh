@@ -5,6 +5,8 @@
 #   player         a player who cannot write the install plays one game with
 #                  --demo-game: the files go to the player's data folder, the
 #                  result into its champions table, and the install is untouched
+#   own-prefix     the same with an install the player may write: the files
+#                  go to the data folder all the same
 #   read-only-table  with the player's table read-only, --demo-game exits 1
 #                  and the table stays as it was
 #   desktop-entry  desktop-file-validate passes without a remark
@@ -37,12 +39,13 @@ share=$prefix/share
 # The table's entry lines, without the CR of each line end.
 entries() { head -n 10 "$1" | tr -d '\r'; }
 
-# A read-only copy of the install and a player who cannot write it, with a
-# scratch home, data folder and runtime folder of their own.
-install_read_only() {
+# A copy of the install and a player with a scratch home, data folder and
+# runtime folder of their own; "read-only": the player cannot write the copy,
+# "own": the copy is the player's.
+install_for_player() {
   installed=$scratch/installed
   cp -a "$prefix" "$installed"
-  chmod -R a-w "$installed"
+  [ "$1" = own ] || chmod -R a-w "$installed"
   home=$scratch/home data=$scratch/data runtime=$scratch/runtime
   folder=$data/vellory
   mkdir -p "$home" "$data" "$runtime"
@@ -53,6 +56,7 @@ install_read_only() {
     # Root writes anywhere: the player is an account that owns nothing here.
     need setpriv
     chown nobody "$home" "$data" "$runtime"
+    [ "$1" != own ] || chown -R nobody "$installed"
     as_player=("$(command -v setpriv)" --reuid=nobody --regid=nogroup --clear-groups)
   fi
   before=$(listing)
@@ -100,8 +104,8 @@ $(diff <(echo "$expected") <(echo "$actual") || true)"
   [ "$("$prefix/bin/vellory" --version)" = "Vellory 2.2" ] || fail "bin/vellory --version"
   ;;
 
-player)
-  install_read_only
+player | own-prefix)
+  if [ "$check" = player ]; then install_for_player read-only; else install_for_player own; fi
   play_demo
   [ "$status" -eq 0 ] || fail "vellory --demo-game exited with $status: $(cat "$scratch/err")"
 
@@ -128,7 +132,7 @@ $(entries "$table")"
 read-only-table)
   # The player's table is read-only: the game warns, stores nothing, and the
   # demo says so by its exit status.
-  install_read_only
+  install_for_player read-only
   mkdir -p "$folder"
   cp "$installed/share/vellory/Vellory.clb" "$folder/Vellory.clb"
   chmod 444 "$folder/Vellory.clb"

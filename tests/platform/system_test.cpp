@@ -570,25 +570,28 @@ TEST_F(DataFolderTest, WithoutAPlayersFolderTheProgramFolderStays) {
   EXPECT_EQ(Choose(dataHome_, false), program_);
 }
 
-// An installed program: "<prefix>/bin" cannot be written, and the shipped
-// files lie in "<prefix>/share/vellory", beside the program, or both.
+// An installed program, "<prefix>/bin" beside "<prefix>/share/vellory", keeps
+// its files in the player's data folder, filled from the share folder, even
+// where it may write its own folder (a prefix of the player's, or root).
 TEST_F(DataFolderTest, AnInstalledProgramFillsThePlayersFolderFromItsShareFolder) {
   struct Case {
     const char* binFolder;  // the program's folder under the prefix
+    bool binWritable;
     QStringList inBin, inShare;
     QStringList expected;  // "name=where it came from"; a missing name is not copied
   };
   const Case cases[] = {
-      {"bin", {}, {"Vellory.ini", "Vellory.clb", "Vellory.cur"},
+      {"bin", false, {}, {"Vellory.ini", "Vellory.clb", "Vellory.cur"},
        {"Vellory.ini=share", "Vellory.clb=share", "Vellory.cur=share"}},
+      {"bin", true, {}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.ini=share", "Vellory.clb=share"}},
       // A file beside the program comes first; the rest from the share folder.
-      {"bin", {"Vellory.ini"}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.ini=bin", "Vellory.clb=share"}},
+      {"bin", false, {"Vellory.ini"}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.ini=bin", "Vellory.clb=share"}},
       // Only a folder named "bin" has a share folder beside it.
-      {"games", {"Vellory.cur"}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.cur=games"}},
-      {"robin", {}, {"Vellory.ini"}, {}},
+      {"games", false, {"Vellory.cur"}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.cur=games"}},
+      {"robin", false, {}, {"Vellory.ini"}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.binFolder);
+    SCOPED_TRACE(std::string(c.binFolder) + (c.binWritable ? " writable" : " read-only"));
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString prefix = root.path() + "/prefix/";
@@ -601,7 +604,9 @@ TEST_F(DataFolderTest, AnInstalledProgramFillsThePlayersFolderFromItsShareFolder
     const QString data = root.path() + "/data/vellory/";
     ASSERT_EQ(vellory::platform::ChooseDataFolder(
                   program, root.path() + "/data", home_, {"Vellory.ini", "Vellory.clb", "Vellory.cur"},
-                  [&](const QString& folder) { return !folder.startsWith(prefix) && vellory::platform::CanWriteIn(folder); }),
+                  [&](const QString& folder) {
+                    return (c.binWritable || !folder.startsWith(prefix)) && vellory::platform::CanWriteIn(folder);
+                  }),
               data);
     QStringList copied;
     for (const QString& name : QDir(data).entryList(QDir::Files, QDir::Name)) {
@@ -613,6 +618,17 @@ TEST_F(DataFolderTest, AnInstalledProgramFillsThePlayersFolderFromItsShareFolder
     expected.sort();
     EXPECT_EQ(copied, expected);
   }
+}
+
+// A copy of the program in a writable folder named "bin" keeps its files
+// beside itself when no share folder of ours lies beside that folder.
+TEST_F(DataFolderTest, AWritableBinFolderWithoutAShareFolderKeepsEverything) {
+  const QString bin = root_.path() + "/copy/bin/";
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(root_.path() + "/copy/share/other"));
+  EXPECT_EQ(vellory::platform::ChooseDataFolder(bin, dataHome_, home_, {"Vellory.ini"}, vellory::platform::CanWriteIn),
+            bin);
+  EXPECT_FALSE(QFileInfo::exists(dataHome_ + "/vellory"));
 }
 
 TEST(ShippedFolders, AProgramInABinFolderAlsoLooksInItsPrefixsShareFolder) {

@@ -149,7 +149,11 @@ bool CanWriteIn(const QString& folder) {
 QString ChooseDataFolder(const QString& programFolder, const QString& dataHome, const QString& home,
                          const QStringList& shippedFiles, const std::function<bool(const QString&)>& writable) {
   const QString program = WithTrailingSlash(programFolder);
-  if (writable(program)) return program;
+  // An installed program keeps nothing beside itself, even where it may
+  // write (a prefix of the player's own, or root): its folder is shared.
+  const QStringList shipped = ShippedFolders(program);
+  const bool installed = shipped.size() > 1 && QFileInfo(shipped.back()).isDir();
+  if (!installed && writable(program)) return program;
   // The base directory rules: a data home that is not absolute is ignored.
   const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : home + QStringLiteral("/.local/share");
   const QString data = WithTrailingSlash(QDir::cleanPath(base + QStringLiteral("/vellory")));

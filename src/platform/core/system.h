@@ -16,10 +16,11 @@ QString ProgramFolder();
 
 // The folder of the files the program keeps beside itself (settings, champions
 // table, cursor, user file), with a trailing '/': the program's folder when
-// files can be written there; otherwise, as for a program installed read-only,
-// the player's data folder "$XDG_DATA_HOME/vellory" (by default
-// "~/.local/share/vellory"), where the first start copies the shipped files
-// from ShippedFolders(). Decided once per run.
+// files can be written there and it is no installed "<prefix>/bin" (one with
+// "<prefix>/share/vellory" beside it); otherwise the player's data folder
+// "$XDG_DATA_HOME/vellory" (by default "~/.local/share/vellory"), where the
+// first start copies the shipped files from ShippedFolders(). Decided once
+// per run.
 QString DataFolder();
 
 // Where the files shipped with the program are looked for, first to last,
