@@ -13,6 +13,7 @@
 #include "club/protocol/appconfig.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/core/system.h"
 #include "platform/assets/fonts.h"
 #include "platform/assets/resources.h"
 
@@ -20,6 +21,7 @@ namespace vellory {
 int RunControlsDemo();
 int RunWindowsDemo();
 int RunClubDemo();
+int RunGameDemo(bool muted);
 }
 
 int main(int argc, char** argv) {
@@ -39,13 +41,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string problems;
-  vellory::LoadConfigFile(QCoreApplication::applicationDirPath().toStdString() + "/vellory.conf",
+  // Beside the program, or in the shared data folder of an installed copy.
+  vellory::LoadConfigFile(vellory::platform::ShippedFile(vellory::platform::ProgramFolder(), "vellory.conf").toStdString(),
                           vellory::MutableConfig(), &problems);
   if (!problems.empty()) std::fputs(problems.c_str(), stderr);
 
   if (line.mode == Mode::DemoControls) return vellory::RunControlsDemo();
   if (line.mode == Mode::DemoWindows) return vellory::RunWindowsDemo();
   if (line.mode == Mode::DemoClub) return vellory::RunClubDemo();
+  if (line.mode == Mode::DemoGame) return vellory::RunGameDemo(line.mute);
 
   app.setApplicationName("Vellory");
   vellory::platform::SystemClock clock;

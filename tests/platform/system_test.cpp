@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/core/system.h"
 #include "platform/net/httpclient.h"
@@ -567,6 +568,98 @@ TEST_F(DataFolderTest, AnUnsetOrRelativeDataHomeMeansTheHomesLocalShare) {
 TEST_F(DataFolderTest, WithoutAPlayersFolderTheProgramFolderStays) {
   Write(dataHome_, "a file where the folder should be");
   EXPECT_EQ(Choose(dataHome_, false), program_);
+}
+
+// An installed program, "<prefix>/bin" beside "<prefix>/share/vellory", keeps
+// its files in the player's data folder, filled from the share folder, even
+// where it may write its own folder (a prefix of the player's, or root).
+TEST_F(DataFolderTest, AnInstalledProgramFillsThePlayersFolderFromItsShareFolder) {
+  struct Case {
+    const char* binFolder;  // the program's folder under the prefix
+    bool binWritable;
+    QStringList inBin, inShare;
+    QStringList expected;  // "name=where it came from"; a missing name is not copied
+  };
+  const Case cases[] = {
+      {"bin", false, {}, {"Vellory.ini", "Vellory.clb", "Vellory.cur"},
+       {"Vellory.ini=share", "Vellory.clb=share", "Vellory.cur=share"}},
+      {"bin", true, {}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.ini=share", "Vellory.clb=share"}},
+      // A file beside the program comes first; the rest from the share folder.
+      {"bin", false, {"Vellory.ini"}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.ini=bin", "Vellory.clb=share"}},
+      // Only a folder named "bin" has a share folder beside it.
+      {"games", false, {"Vellory.cur"}, {"Vellory.ini", "Vellory.clb"}, {"Vellory.cur=games"}},
+      {"robin", false, {}, {"Vellory.ini"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.binFolder) + (c.binWritable ? " writable" : " read-only"));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.path() + "/prefix/";
+    const QString program = prefix + c.binFolder + "/";
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QDir().mkpath(prefix + "share/vellory"));
+    for (const QString& name : c.inBin) Write(program + name, (name + "=" + c.binFolder).toUtf8());
+    for (const QString& name : c.inShare) Write(prefix + "share/vellory/" + name, (name + "=share").toUtf8());
+
+    const QString data = root.path() + "/data/vellory/";
+    ASSERT_EQ(vellory::platform::ChooseDataFolder(
+                  program, root.path() + "/data", home_, {"Vellory.ini", "Vellory.clb", "Vellory.cur"},
+                  [&](const QString& folder) {
+                    return (c.binWritable || !folder.startsWith(prefix)) && vellory::platform::CanWriteIn(folder);
+                  }),
+              data);
+    QStringList copied;
+    for (const QString& name : QDir(data).entryList(QDir::Files, QDir::Name)) {
+      copied << QString::fromUtf8(Read(data + name));
+      EXPECT_TRUE(QFileInfo(data + name).isWritable()) << name.toStdString();
+    }
+    copied.sort();
+    QStringList expected = c.expected;
+    expected.sort();
+    EXPECT_EQ(copied, expected);
+  }
+}
+
+// A copy of the program in a writable folder named "bin" keeps its files
+// beside itself when no share folder of ours lies beside that folder.
+TEST_F(DataFolderTest, AWritableBinFolderWithoutAShareFolderKeepsEverything) {
+  const QString bin = root_.path() + "/copy/bin/";
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(root_.path() + "/copy/share/other"));
+  EXPECT_EQ(vellory::platform::ChooseDataFolder(bin, dataHome_, home_, {"Vellory.ini"}, vellory::platform::CanWriteIn),
+            bin);
+  EXPECT_FALSE(QFileInfo::exists(dataHome_ + "/vellory"));
+}
+
+TEST(ShippedFolders, AProgramInABinFolderAlsoLooksInItsPrefixsShareFolder) {
+  const std::pair<QString, QStringList> cases[] = {
+      {"/usr/bin/", {"/usr/bin/", "/usr/share/vellory/"}},
+      {"/opt/v 2/bin", {"/opt/v 2/bin/", "/opt/v 2/share/vellory/"}},
+      {"/opt/v/bin/../bin/", {"/opt/v/bin/", "/opt/v/share/vellory/"}},
+      {"/bin/", {"/bin/", "/share/vellory/"}},
+      {"/home/ann/Vellory/", {"/home/ann/Vellory/"}},
+      {"/home/ann/cabin/", {"/home/ann/cabin/"}},
+      {"/usr/bin/vellory/", {"/usr/bin/vellory/"}},
+  };
+  for (const auto& [program, expected] : cases)
+    EXPECT_EQ(vellory::platform::ShippedFolders(program), expected) << program.toStdString();
+}
+
+TEST(ShippedFile, TheFirstFolderHoldingTheFileWins) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString bin = root.path() + "/bin/", share = root.path() + "/share/vellory/";
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(share + "folder.conf"));  // a folder of that name is no file
+  for (const QString& path : {bin + "both.conf", share + "both.conf", share + "shared.conf"}) WriteRaw(path, "x");
+  const std::pair<QString, QString> cases[] = {
+      {"both.conf", bin + "both.conf"},
+      {"shared.conf", share + "shared.conf"},
+      {"folder.conf", bin + "folder.conf"},
+      {"missing.conf", bin + "missing.conf"},
+  };
+  for (const auto& [name, expected] : cases)
+    EXPECT_EQ(vellory::platform::ShippedFile(bin, name), expected) << name.toStdString();
 }
 
 TEST(CanWriteIn, TriesTheFolder) {

@@ -149,15 +149,38 @@ bool CanWriteIn(const QString& folder) {
 QString ChooseDataFolder(const QString& programFolder, const QString& dataHome, const QString& home,
                          const QStringList& shippedFiles, const std::function<bool(const QString&)>& writable) {
   const QString program = WithTrailingSlash(programFolder);
-  if (writable(program)) return program;
+  // An installed program keeps nothing beside itself, even where it may
+  // write (a prefix of the player's own, or root): its folder is shared.
+  const QStringList shipped = ShippedFolders(program);
+  const bool installed = shipped.size() > 1 && QFileInfo(shipped.back()).isDir();
+  if (!installed && writable(program)) return program;
   // The base directory rules: a data home that is not absolute is ignored.
   const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : home + QStringLiteral("/.local/share");
   const QString data = WithTrailingSlash(QDir::cleanPath(base + QStringLiteral("/vellory")));
   if (!QDir().mkpath(data) || !writable(data)) return program;
-  for (const QString& name : shippedFiles)
-    if (!QFileInfo::exists(data + name) && QFileInfo::exists(program + name) && QFile::copy(program + name, data + name))
+  for (const QString& name : shippedFiles) {
+    const QString source = ShippedFile(program, name);
+    // The installed copy is read-only; the player's copy must be writable.
+    if (!QFileInfo::exists(data + name) && QFileInfo(source).isFile() && QFile::copy(source, data + name))
       QFile(data + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
   return data;
+}
+
+QStringList ShippedFolders(const QString& programFolder) {
+  const QString program = QDir::cleanPath(programFolder);
+  QStringList folders{WithTrailingSlash(program)};
+  const qsizetype slash = program.lastIndexOf(QLatin1Char('/'));
+  if (slash >= 0 && program.mid(slash + 1) == QLatin1String("bin"))
+    folders << program.left(slash) + QStringLiteral("/share/vellory/");
+  return folders;
+}
+
+QString ShippedFile(const QString& programFolder, const QString& name) {
+  const QStringList folders = ShippedFolders(programFolder);
+  for (const QString& folder : folders)
+    if (QFileInfo(folder + name).isFile()) return folder + name;
+  return folders.front() + name;
 }
 
 QString DataFolder() {

@@ -16,16 +16,29 @@ QString ProgramFolder();
 
 // The folder of the files the program keeps beside itself (settings, champions
 // table, cursor, user file), with a trailing '/': the program's folder when
-// files can be written there; otherwise, as for a program installed read-only,
-// the player's data folder "$XDG_DATA_HOME/vellory" (by default
-// "~/.local/share/vellory"), where the first start copies the shipped files
-// the program's folder holds. Decided once per run.
+// files can be written there and it is no installed "<prefix>/bin" (one with
+// "<prefix>/share/vellory" beside it); otherwise the player's data folder
+// "$XDG_DATA_HOME/vellory" (by default "~/.local/share/vellory"), where the
+// first start copies the shipped files from ShippedFolders(). Decided once
+// per run.
 QString DataFolder();
+
+// Where the files shipped with the program are looked for, first to last,
+// each with a trailing '/': the program's folder and, for a program installed
+// as "<prefix>/bin/vellory", "<prefix>/share/vellory/" (found from the
+// program's own place, so any prefix works).
+QStringList ShippedFolders(const QString& programFolder);
+
+// The path of the shipped file `name` in the first of ShippedFolders that
+// holds it as a regular file; when none does, its path in the program's
+// folder.
+QString ShippedFile(const QString& programFolder, const QString& name);
 
 // How DataFolder decides, with its inputs given: the data home (empty or
 // relative: `home` + "/.local/share"), the names of the shipped files, and
-// whether a folder can be written. Copies only files the data folder lacks;
-// when that folder cannot be made, the program's folder is kept.
+// whether a folder can be written. Copies only files the data folder lacks,
+// each from the first of ShippedFolders that holds it; when the data folder
+// cannot be made, the program's folder is kept.
 QString ChooseDataFolder(const QString& programFolder, const QString& dataHome, const QString& home,
                          const QStringList& shippedFiles, const std::function<bool(const QString&)>& writable);
 
