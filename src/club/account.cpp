@@ -74,6 +74,9 @@ std::optional<int32_t> ReadMemberCount(platform::HttpClient& client, const ClubA
 QString UserFilePath(const QString& programFolder) {
   QString folder = programFolder;
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  // Files kept in the player's data folder keep the user file beside them,
+  // not loose in the folder every program shares.
+  if (QDir(folder) == QDir(PlayerDataFolder())) return folder + QLatin1String(kUserFileName);
   // Cut after the '/' before the last one; a program in the root keeps the root.
   const qsizetype previous = folder.lastIndexOf(QLatin1Char('/'), folder.size() - 2);
   if (previous >= 0) folder.truncate(previous + 1);

@@ -92,6 +92,23 @@ TEST_F(UserFileTest, AFolderThatCannotBeWrittenGivesWayToThePlayersDataFolder) {
   else qputenv("XDG_DATA_HOME", saved);
 }
 
+TEST_F(UserFileTest, FilesKeptInThePlayersDataFolderKeepTheUserFileThere) {
+  // An installed copy keeps its files in $XDG_DATA_HOME/vellory; the folder
+  // above that is the one every program shares.
+  QTemporaryDir data;
+  const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  for (const QString& folder : {data.path() + "/vellory/", data.path() + "/vellory"}) {
+    SCOPED_TRACE(folder.toStdString());
+    EXPECT_EQ(UserFilePath(folder), data.path() + "/vellory/QuzUser.quz");
+  }
+  EXPECT_TRUE(WriteUserFile(data.path() + "/vellory/", "Ann", "abc"));
+  EXPECT_FALSE(QFile::exists(data.path() + "/QuzUser.quz"));
+  EXPECT_TRUE(ReadUserFile(data.path() + "/vellory/"));
+  if (saved.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", saved);
+}
+
 TEST_F(UserFileTest, AutoLoginSendsTheScrubbedPasswordAndKeepsOnlyItsCipher) {
   ASSERT_TRUE(WriteUserFile(program_, "Ann", EncodeText("a b#c$d", Config().ClubKey)));
   TinyHttpServer server(InTurn{{Answer(200, kLogin)}});
