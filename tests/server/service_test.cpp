@@ -529,6 +529,9 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
       {{"--data"}, false},
       {{"--transfer-timeout", "2", "--rated-game-seconds", "0", "--fast-hash"}, true},
       {{"--bogus"}, false},
+      {{"--database", "postgresql://club@db:5432/club", "--photos", "/srv/photos"}, true},
+      {{"--database"}, false},
+      {{"--photos"}, false},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -538,6 +541,13 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->port, 0);
   EXPECT_EQ(c->transferTimeoutMs, 2000);
+  EXPECT_EQ(c->database, "");
+  EXPECT_EQ(c->photosDir, "");
+
+  // Only a URI names PostgreSQL; anything else is a SQLite file.
+  for (const auto& [database, postgres] : {std::pair{"postgresql://h/club", true}, std::pair{"postgres://h/c", true},
+                                           std::pair{"club.sqlite", false}, std::pair{"/srv/postgresql/x", false}})
+    EXPECT_EQ(IsPostgresAddress(database), postgres) << database;
 }
 
 }  // namespace
