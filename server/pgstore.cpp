@@ -203,7 +203,7 @@ class Rows {
 // One open connection with the statements it has prepared.
 class Connection {
  public:
-  explicit Connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+  explicit Connection(const std::string& conninfo) : conn_(Connect(conninfo)) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
       const std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
       PQfinish(conn_);
@@ -247,6 +247,15 @@ class Connection {
   }
 
  private:
+  // A database that does not answer fails the call in seconds rather than
+  // holding a server thread; the address may set its own connect_timeout,
+  // which comes later and so wins.
+  static PGconn* Connect(const std::string& conninfo) {
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {"5", conninfo.c_str(), nullptr};
+    return PQconnectdbParams(keys, values, /*expand_dbname=*/1);
+  }
+
   static std::string Name(Sql id) { return "v" + std::to_string(static_cast<int>(id)); }
 
   Rows Check(PGresult* result) {
@@ -530,6 +539,17 @@ class PgStore final : public Store {
     }
   }
 
+  // Ends what a failed call left open and gives the connection back.
+  void Abandon(std::unique_ptr<Connection> connection, bool transaction) {
+    if (transaction && connection->Open()) {
+      try {
+        connection->Exec("ROLLBACK");
+      } catch (const PgError&) {
+      }
+    }
+    Release(std::move(connection));
+  }
+
   // Only a connection that is still open goes back to the pool; the next
   // call opens a new one in place of a closed one.
   void Release(std::unique_ptr<Connection> connection) {
@@ -564,15 +584,12 @@ class PgStore final : public Store {
         // on a new connection. Past that, whether a change took is unknown.
         const bool lost = !connection->Open();
         const bool unchanged = connection->ran == 0;
-        if (!lost && transaction) {
-          try {
-            connection->Exec("ROLLBACK");
-          } catch (const PgError&) {
-          }
-        }
-        Release(std::move(connection));
+        Abandon(std::move(connection), transaction);
         const bool again = lost ? unchanged && attempt == 1 : e.LostRace();
         if (!again || attempt == kAttempts) throw;
+      } catch (...) {
+        Abandon(std::move(connection), transaction);
+        throw;
       }
     }
   }
