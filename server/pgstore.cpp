@@ -273,6 +273,7 @@ class Connection {
   bool prepared_[kSqlCount] = {};
 };
 
+// The member of a row whose columns start with VELLORY_MEMBER_COLUMNS.
 Member MemberFrom(const Rows& rows, int row) {
   using U = club::TQuzUser;
   Member m;
