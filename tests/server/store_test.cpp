@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "server/migrations.h"
 #include "server/pgstore.h"
@@ -136,6 +142,47 @@ TEST(Migrations, AnUnversionedSqliteFileOpensWithEveryRowAndIsVersionedOnce) {
   }
 }
 
+// Calls that race for the same Quzs, rewards and places, all at once from
+// many threads: each Quz is spent once, each reward claimed once, each
+// place taken once.
+void RaceForQuzsRewardsAndPlaces(Store& store) {
+  constexpr int kRacers = 16;
+  Member ann, bob;
+  ann.user.Nick = "Ann";
+  ann.user.R04 = 10;
+  bob.user.Nick = "Bob";
+  ASSERT_TRUE(store.AddMember(ann));
+  ASSERT_TRUE(store.AddMember(bob));
+  for (int i = 0; i < kRacers; ++i) store.HoldTransfer({"s" + std::to_string(i), "Ann", "Bob", 3, 0});
+  for (int i = 0; i < kRacers / 2; ++i) store.GrantReward("r", 25);
+
+  std::atomic<int> transfers{0}, claims{0};
+  std::vector<int64_t> places(kRacers);
+  std::vector<std::thread> racers;
+  for (int i = 0; i < kRacers; ++i)
+    racers.emplace_back([&, i] {
+      if (store.CompleteTransfer({"s" + std::to_string(i), "Ann", "Bob", 3, 0})) ++transfers;
+      if (store.ClaimReward("r", "Bob", 25)) ++claims;
+      club::TQuzRecord row;
+      row.Score = 2000;  // all equal: the order they come in decides
+      places[static_cast<std::size_t>(i)] = store.AddWorldResult(1, row);
+    });
+  for (std::thread& t : racers) t.join();
+
+  EXPECT_EQ(transfers, 3);  // 10 Quzs make three transfers of 3
+  EXPECT_EQ(claims, kRacers / 2);
+  EXPECT_EQ(store.FindMember("Ann")->user.R04, 1);
+  EXPECT_EQ(store.FindMember("Bob")->user.R04, 9 + 25 * kRacers / 2);
+  EXPECT_EQ(std::set<int64_t>(places.begin(), places.end()).size(), static_cast<std::size_t>(kRacers));
+  EXPECT_EQ(*std::max_element(places.begin(), places.end()), kRacers);
+}
+
+TEST(SqliteStoreRaces, EachQuzRewardAndPlaceGoesOnce) {
+  TempFolder folder;
+  SqliteStore store((folder.path / "club.sqlite").string());
+  RaceForQuzsRewardsAndPlaces(store);
+}
+
 // ---- PostgreSQL ----
 
 class PgStoreTest : public ::testing::Test {
@@ -172,6 +219,10 @@ TEST_F(PgStoreTest, StoresStartingTogetherMigrateOnceAndShareTheData) {
                           "DO $$ BEGIN IF (SELECT COUNT(*) FROM schema_version) <> " +
                               std::to_string(Migrations().size()) + " THEN RAISE 'versions'; END IF; END $$"))
       << pg_.error();
+}
+
+TEST_F(PgStoreTest, RacingCallsSpendEachQuzRewardAndPlaceOnce) {
+  RaceForQuzsRewardsAndPlaces(*OpenPgStore(url_, 16));
 }
 
 TEST_F(PgStoreTest, TextsKeepEveryByteOfTheCodePageAndNulCannotNameAnotherRow) {
