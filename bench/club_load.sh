@@ -1,30 +1,45 @@
 #!/usr/bin/env bash
 # Load on the reference club server: for SECONDS, two wrk processes at once
-# against one server, the club's request mix (bench/load/club_mix.lua) on most
+# against the server, the club's request mix (bench/load/club_mix.lua) on most
 # connections and the GET /news baseline (bench/load/news.lua) on the rest
 # (one in eight). Prints both RESULT lines and a final line with the
 # requests per second and p50/p99 latency of each and their ratio (mix/baseline).
-#   bench/club_load.sh [--fast-hash] [SECONDS] [CONNECTIONS]   defaults 30 and 64
+#   bench/club_load.sh [--fast-hash] [--postgres] [--instances N] [SECONDS] [CONNECTIONS]
+#                                                               defaults 30 and 64
 # Passwords are hashed for real unless --fast-hash (the server's test hashing).
-# The server listens on 127.0.0.1 on a free port, on a fresh temporary data
-# folder, and is always stopped. Needs wrk and curl (scripts/install-deps.sh).
+# --postgres keeps the club in a PostgreSQL server of the run's own (initdb in
+# a temporary folder, as "nobody" under root) instead of SQLite; --instances N
+# starts N servers on the one database and spreads wrk's threads over them
+# round robin (bench/load/spread.lua).
+# Everything listens on 127.0.0.1 on free ports, on fresh temporary folders,
+# and is always stopped. Needs wrk and curl (scripts/install-deps.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 hashing=real
 serverArgs=()
-if [ "${1:-}" = "--fast-hash" ]; then
-  hashing=fast
-  serverArgs+=(--fast-hash)
-  shift
-fi
+store=sqlite
+instances=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --fast-hash) hashing=fast; serverArgs+=(--fast-hash); shift ;;
+    --postgres) store=postgresql; shift ;;
+    --instances) instances="${2:-}"; shift 2 || true ;;
+    --*) echo "club_load.sh: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
 seconds="${1:-30}"
 connections="${2:-64}"
 [ "$connections" -ge 2 ] || { echo "club_load.sh: CONNECTIONS must be 2 or more" >&2; exit 2; }
+[[ "$instances" =~ ^[1-9][0-9]?$ ]] || { echo "club_load.sh: --instances wants a number from 1 to 99" >&2; exit 2; }
 baseline=$(( connections / 8 > 0 ? connections / 8 : 1 ))
 mix=$(( connections - baseline ))
-mixThreads=$(( mix >= 2 ? 2 : 1 ))
+# At least one wrk thread per instance, where the connections allow it.
+mixThreads=$(( instances > 2 ? instances : 2 ))
+mixThreads=$(( mixThreads > mix ? mix : mixThreads ))
+newsThreads=$(( instances > baseline ? baseline : instances ))
 # Twice the mix's connections: each wrk thread then saves more members in
 # turn than it has connections, so a member's saves never overlap.
 members=$(( 2 * mix ))
@@ -39,30 +54,74 @@ if [ ! -x "$server" ]; then
 fi
 
 data="$(mktemp -d)"
-pid=""
+pids=()
+pgdir=""
+pgpid=""
+pgbin="$(pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)"
+pgRun=()
 stop() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ -n "$pgpid" ]; then
+    "${pgRun[@]}" "$pgbin/pg_ctl" stop -D "$pgdir/data" -m fast >/dev/null 2>&1 || kill "$pgpid" 2>/dev/null || true
+    wait "$pgpid" 2>/dev/null || true
   fi
+  [ -n "$pgdir" ] && rm -rf "$pgdir"
   rm -rf "$data"
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
 
-# The server stops by itself well after the run should have ended.
-timeout $(( seconds + 600 )) "$server" --listen 127.0.0.1:0 --data "$data/club" "${serverArgs[@]}" \
-  >"$data/server.log" 2>&1 &
-pid=$!
-port=""
-for _ in $(seq 100); do
-  port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$data/server.log")"
-  [ -n "$port" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+freePort() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+dbArgs=()
+if [ "$store" = postgresql ]; then
+  pgdir="$(mktemp -d /tmp/vellory-pg-XXXXXX)"
+  # PostgreSQL refuses root: under root its programs run as "nobody", in its
+  # own folder (the run's folder is root's alone).
+  pgRun=(env --chdir="$pgdir")
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$pgdir"
+    pgRun=(setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${pgRun[@]}")
+  fi
+  "${pgRun[@]}" "$pgbin/initdb" -D "$pgdir/data" -U postgres -A trust -E UTF8 --locale=C --no-instructions \
+    >"$data/initdb.log" 2>&1 || { echo "club_load.sh: initdb failed" >&2; cat "$data/initdb.log" >&2; exit 1; }
+  pgport="$(freePort)"
+  # Durable as in production: fsync and synchronous commits stay on.
+  timeout $(( seconds + 600 )) "${pgRun[@]}" "$pgbin/postgres" -D "$pgdir/data" -k "$pgdir" -h 127.0.0.1 \
+    -p "$pgport" -c max_connections=200 >"$data/postgres.log" 2>&1 &
+  pgpid=$!
+  for _ in $(seq 100); do
+    "$pgbin/pg_isready" -q -h 127.0.0.1 -p "$pgport" && break
+    sleep 0.1
+  done
+  "$pgbin/createdb" -h 127.0.0.1 -p "$pgport" -U postgres club \
+    || { echo "club_load.sh: PostgreSQL did not start" >&2; cat "$data/postgres.log" >&2; exit 1; }
+  dbArgs=(--database "postgresql://postgres@127.0.0.1:$pgport/club")
+elif [ "$instances" -gt 1 ]; then
+  dbArgs=(--database "$data/club.sqlite")
+fi
+
+# The servers stop by themselves well after the run should have ended.
+ports=()
+for i in $(seq "$instances"); do
+  timeout $(( seconds + 600 )) "$server" --listen 127.0.0.1:0 --data "$data/club$i" "${serverArgs[@]}" \
+    "${dbArgs[@]}" >"$data/server$i.log" 2>&1 &
+  pids+=($!)
+  port=""
+  for _ in $(seq 100); do
+    port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$data/server$i.log")"
+    [ -n "$port" ] && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "club_load.sh: server $i did not start" >&2; cat "$data/server$i.log" >&2; exit 1; }
+  ports+=("$port")
 done
-[ -n "$port" ] || { echo "club_load.sh: the server did not start" >&2; cat "$data/server.log" >&2; exit 1; }
-url="http://127.0.0.1:$port"
+url="http://127.0.0.1:${ports[0]}"
+spreadPorts="$(IFS=,; echo "${ports[*]}")"
 
 # The members, two requests at a time (a real hash takes a core each).
 started=$(date +%s.%N)
@@ -73,12 +132,12 @@ made="$( (grep -lx ok "$data"/made-* || true) | wc -l)"
 echo "members=$members hashing=$hashing created_in_s=$(echo "$(date +%s.%N) - $started" | bc)"
 
 run() {  # SCRIPT THREADS CONNECTIONS OUTPUT
-  VELLORY_LOAD_MEMBERS="$members" VELLORY_LOAD_THREADS="$2" \
+  VELLORY_LOAD_MEMBERS="$members" VELLORY_LOAD_THREADS="$2" VELLORY_LOAD_PORTS="$spreadPorts" \
     wrk -t "$2" -c "$3" -d "${seconds}s" --timeout 10s -s "bench/load/$1" "$url" >"$4" 2>&1
 }
 run club_mix.lua "$mixThreads" "$mix" "$data/mix.out" &
 mixJob=$!
-run news.lua 1 "$baseline" "$data/news.out" &
+run news.lua "$newsThreads" "$baseline" "$data/news.out" &
 newsJob=$!
 wait "$mixJob" "$newsJob"
 load="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -96,4 +155,5 @@ ratio="$(awk -v m="$(result "$data/mix.out" rps)" -v n="$(result "$data/news.out
 echo "mix_rps=$(result "$data/mix.out" rps) mix_p50_ms=$(result "$data/mix.out" p50_ms)" \
   "mix_p99_ms=$(result "$data/mix.out" p99_ms) news_rps=$(result "$data/news.out" rps)" \
   "news_p50_ms=$(result "$data/news.out" p50_ms) news_p99_ms=$(result "$data/news.out" p99_ms)" \
-  "ratio=$ratio hashing=$hashing seconds=$seconds connections=$connections load=\"$load\""
+  "ratio=$ratio hashing=$hashing store=$store instances=$instances seconds=$seconds connections=$connections" \
+  "load=\"$load\""

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
 #include "server/options.h"
+#include "server/pgstore.h"
 #include "server/service.h"
 #include "server/sqlitestore.h"
 
@@ -30,6 +32,14 @@ void Send(httplib::Response& res, const Reply& r) {
 
 std::string SessionOf(const httplib::Request& req) {
   return req.has_header("Cookie") ? SessionFromCookieHeader(req.get_header_value("Cookie")) : "";
+}
+
+std::unique_ptr<Store> OpenStore(const CommandLine& options) {
+  if (IsPostgresAddress(options.database)) return OpenPgStore(options.database);
+  const std::string file = options.database.empty()
+                               ? (std::filesystem::path(options.dataDir) / "club.sqlite").string()
+                               : options.database;
+  return std::make_unique<SqliteStore>(file);
 }
 
 int PrintFtpLogin() {
@@ -75,12 +85,13 @@ int main(int argc, char** argv) {
 
   try {
     std::filesystem::create_directories(options->dataDir);
-    SqliteStore store((std::filesystem::path(options->dataDir) / "club.sqlite").string());
+    const std::unique_ptr<Store> store = OpenStore(*options);
     ServiceOptions serviceOptions;
+    serviceOptions.photosDir = options->photosDir;
     serviceOptions.fastHash = options->fastHash;
     serviceOptions.transferTimeoutMs = options->transferTimeoutMs;
     serviceOptions.ratedGameMinMs = options->ratedGameMinMs;
-    ClubService service(store, options->dataDir, serviceOptions);
+    ClubService service(*store, options->dataDir, serviceOptions);
 
     httplib::Server http;
     http.set_payload_max_length(64 * 1024);

@@ -16,6 +16,11 @@ std::string Usage() {
       "                             \"listening on HOST:PORT\"\n"
       "  --data DIR                 folder of club.sqlite, photos/, news.txt and paths.txt\n"
       "                             (default ./club-data); created when missing\n"
+      "  --database WHERE           the club's database: postgresql://USER@HOST:PORT/NAME\n"
+      "                             (any libpq address; several instances may share it)\n"
+      "                             or a SQLite file (default DIR/club.sqlite)\n"
+      "  --photos DIR               the photo folder, shared with the FTP server and with\n"
+      "                             the other instances (default DIR/photos)\n"
       "  --allow-remote             allow a HOST that is not a loopback address\n"
       "  --fast-hash                hash passwords with libsodium's smallest limits;\n"
       "                             for tests only, never for real members\n"
@@ -33,6 +38,10 @@ std::string Usage() {
 
 bool IsLoopback(const std::string& host) {
   return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
+bool IsPostgresAddress(const std::string& database) {
+  return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
 }
 
 namespace {
@@ -62,7 +71,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       c.fastHash = true;
     } else if (a == "--ftp-login-env") {
       c.ftpLoginEnv = true;
-    } else if (!hasValue && (a == "--listen" || a == "--data" || a == "--config" || a == "--transfer-timeout" ||
+    } else if (!hasValue && (a == "--listen" || a == "--data" || a == "--database" || a == "--photos" ||
+                             a == "--config" || a == "--transfer-timeout" ||
                              a == "--rated-game-seconds")) {
       return fail(a + " needs a value");
     } else if (a == "--listen") {
@@ -74,6 +84,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       c.port = *port;
     } else if (a == "--data") {
       c.dataDir = args[++i];
+    } else if (a == "--database") {
+      c.database = args[++i];
+    } else if (a == "--photos") {
+      c.photosDir = args[++i];
     } else if (a == "--config") {
       c.configFile = args[++i];
     } else if (a == "--transfer-timeout" || a == "--rated-game-seconds") {

@@ -12,6 +12,10 @@ struct CommandLine {
   std::string host = "127.0.0.1";
   int port = 8765;  // 0: any free port
   std::string dataDir = "club-data";
+  // A postgresql:// address, or a SQLite file; empty: DATADIR/club.sqlite.
+  std::string database;
+  // Empty: DATADIR/photos.
+  std::string photosDir;
   bool allowRemote = false;
   bool fastHash = false;
   int64_t transferTimeoutMs = 60'000;
@@ -30,5 +34,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 // 127.0.0.0/8, ::1 and "localhost".
 bool IsLoopback(const std::string& host);
+
+// Whether --database names a PostgreSQL server rather than a SQLite file.
+bool IsPostgresAddress(const std::string& database);
 
 }  // namespace vellory::server

@@ -128,7 +128,10 @@ std::string SessionCookieValue(const std::string& token) {
 }
 
 ClubService::ClubService(Store& store, fs::path dataDir, ServiceOptions options)
-    : store_(store), dir_(std::move(dataDir)), photos_(dir_ / "photos"), options_(std::move(options)) {
+    : store_(store),
+      dir_(std::move(dataDir)),
+      photos_(options.photosDir.empty() ? dir_ / "photos" : options.photosDir),
+      options_(std::move(options)) {
   if (!InitSecrets()) throw std::runtime_error("libsodium cannot start");
   fs::create_directories(photos_);
   // News: the flag "N" shows none. Paths: no pause and no moved address, so

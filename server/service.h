@@ -23,6 +23,8 @@ struct ServiceOptions {
   int64_t ratedGameMinMs = 30'000;
   // How long a login stays valid.
   int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
+  // The photo folder; empty: photos/ in the data folder.
+  std::filesystem::path photosDir;
   // Wall-clock milliseconds; the system clock when empty.
   std::function<int64_t()> clock;
 };
@@ -48,7 +50,8 @@ std::string SessionCookieValue(const std::string& token);
 
 class ClubService {
  public:
-  // `dataDir` holds photos/, news.txt and paths.txt; missing ones are made.
+  // `dataDir` holds news.txt, paths.txt and, unless the options name another
+  // folder, photos/; missing ones are made.
   ClubService(Store& store, std::filesystem::path dataDir, ServiceOptions options);
 
   Reply Club(std::string_view body, const std::string& session);        // POST /club

@@ -2,45 +2,14 @@
 
 #include <sqlite3.h>
 
+#include "server/migrations.h"
+
 #include <stdexcept>
 #include <utility>
 
 namespace vellory::server {
 
 namespace {
-
-const char* const kSchema = R"sql(
-PRAGMA journal_mode = WAL;
-PRAGMA foreign_keys = ON;
-CREATE TABLE IF NOT EXISTS members (
-  nick TEXT PRIMARY KEY, hash TEXT NOT NULL, city TEXT, country1 TEXT, country2 TEXT, sex TEXT,
-  email TEXT, dater TEXT, r01 TEXT, r02 TEXT, r03 TEXT,
-  balance INTEGER NOT NULL DEFAULT 0, r05 INTEGER NOT NULL DEFAULT 0, r06 INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS profiles (
-  nick TEXT PRIMARY KEY REFERENCES members(nick), name1 TEXT, name2 TEXT, about TEXT, telephone TEXT,
-  emailo TEXT, skype TEXT, website TEXT, ok TEXT, vk TEXT, telegram TEXT, facebook TEXT, twitter TEXT,
-  instagramm TEXT, youtube TEXT);
-CREATE TABLE IF NOT EXISTS games (
-  nick TEXT NOT NULL REFERENCES members(nick), tag TEXT NOT NULL, kon INTEGER NOT NULL, best INTEGER NOT NULL,
-  rating REAL NOT NULL, r1 INTEGER NOT NULL, r2 TEXT NOT NULL, charged_ms INTEGER, PRIMARY KEY (nick, tag));
-CREATE INDEX IF NOT EXISTS games_by_rating ON games(tag, rating);
-CREATE TABLE IF NOT EXISTS transfers (
-  session TEXT PRIMARY KEY, sender TEXT NOT NULL, recipient TEXT NOT NULL, amount INTEGER NOT NULL,
-  created_ms INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS rewards (
-  id INTEGER PRIMARY KEY, session TEXT NOT NULL, amount INTEGER NOT NULL, claimed INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, nick TEXT NOT NULL, created_ms INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS world (
-  rid INTEGER PRIMARY KEY AUTOINCREMENT, tbl INTEGER NOT NULL, score INTEGER NOT NULL, nick TEXT, country TEXT,
-  city TEXT, r07 TEXT, r08 TEXT, r09 TEXT, r10 TEXT);
-CREATE INDEX IF NOT EXISTS world_by_score ON world(tbl, score DESC, rid);
-CREATE TABLE IF NOT EXISTS stats (
-  gid INTEGER PRIMARY KEY, stat1 INTEGER DEFAULT 0, stat2 INTEGER DEFAULT 0, stat3 INTEGER DEFAULT 0,
-  stat4 TEXT DEFAULT '', x1 INTEGER DEFAULT 0, x2 INTEGER DEFAULT 0, x3 INTEGER DEFAULT 0, x4 INTEGER DEFAULT 0,
-  x5 INTEGER DEFAULT 0, x6 INTEGER DEFAULT 0, x7 INTEGER DEFAULT 0, x8 INTEGER DEFAULT 0, x9 INTEGER DEFAULT 0,
-  x10 INTEGER DEFAULT 0, x11 INTEGER DEFAULT 0, x12 INTEGER DEFAULT 0, staty INTEGER DEFAULT 0,
-  statz TEXT DEFAULT '');
-)sql";
 
 const char* const kMemberColumns =
     "m.nick, m.hash, m.city, m.country1, m.country2, m.sex, m.email, m.dater, m.r01, m.r02, m.r03, m.balance, "
@@ -130,7 +99,24 @@ SqliteStore::SqliteStore(const std::string& path) {
     throw std::runtime_error("cannot open " + path + ": " + why);
   }
   sqlite3_busy_timeout(db_, 5000);
-  Exec(kSchema);
+  Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+  Migrate();
+}
+
+void SqliteStore::Migrate() {
+  InTransaction([&] {
+    Exec(kSchemaVersionTable);
+    Statement current(db_, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    const int64_t version = current.Step() ? current.Int(0) : 0;
+    for (const Migration& m : Migrations()) {
+      if (m.version <= version) continue;
+      for (const char* statement : m.statements) Exec(InDialect(statement, Dialect::Sqlite).c_str());
+      Statement done(db_, "INSERT INTO schema_version (version, applied) VALUES (?1, datetime('now'))");
+      done.Bind(1, m.version);
+      done.Run();
+    }
+    return true;
+  });
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }

@@ -56,6 +56,8 @@ class SqliteStore final : public Store {
  private:
   static Member MemberFrom(Statement& s);  // the columns of a member row, from 0
   void Exec(const char* sql);
+  // Brings the schema up to the newest migration.
+  void Migrate();
   // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; a throw or a false result
   // rolls back.
   template <typename F>

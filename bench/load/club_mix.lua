@@ -3,7 +3,9 @@
 -- reports. bench/club_load.sh creates the members "load1" .. "loadN" with the
 -- password "pw-load" on a fresh server, so every game record starts empty.
 -- Answers the server refuses ("no", "fail") count as refused in the result.
-local report = dofile(debug.getinfo(1, "S").source:match("^@(.-)[^/]*$") .. "result.lua")
+local folder = debug.getinfo(1, "S").source:match("^@(.-)[^/]*$")
+local report = dofile(folder .. "result.lua")
+local spread = dofile(folder .. "spread.lua")
 
 local members = tonumber(os.getenv("VELLORY_LOAD_MEMBERS") or "128")
 local threadCount = tonumber(os.getenv("VELLORY_LOAD_THREADS") or "2")
@@ -15,6 +17,7 @@ local nextId = 0
 
 setup = function(thread)
   thread:set("id", nextId)
+  spread(thread, nextId)
   nextId = nextId + 1
   table.insert(threads, thread)
 end

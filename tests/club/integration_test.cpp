@@ -23,6 +23,7 @@
 #include "club_test_support.h"
 #include "support/club_server.h"
 #include "support/ftp_server.h"
+#include "support/pg_server.h"
 
 using namespace vellory;
 using namespace vellory::club;
@@ -61,9 +62,14 @@ class ClubIntegrationTest : public ClubTest {
     }
   }
 
-  // Replaces the server (and its data) with a fresh one.
-  void StartServer(const std::vector<std::string>& options) {
+  // Replaces the server (and its data) with a fresh one, on the store that
+  // VELLORY_TEST_STORE names.
+  void StartServer(std::vector<std::string> options) {
     StopServer();
+    std::string error;
+    const std::vector<std::string> store = TestStoreOptions(&error);
+    ASSERT_TRUE(error.empty()) << error;
+    options.insert(options.end(), store.begin(), store.end());
     server_ = std::make_unique<ClubServer>(VELLORY_CLUB_EXECUTABLE, options);
     ASSERT_TRUE(server_->Running()) << server_->error();
     addresses_ = AddressesAt(server_->port());

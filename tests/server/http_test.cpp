@@ -114,6 +114,32 @@ TEST_F(ClubServerProcess, ServesNewsPathsAndPhotosButNothingOutsideThePhotoFolde
   }
 }
 
+// Instances that share storage are pointed at it: the photo folder (where
+// the FTP server puts uploads) and the database stand outside the data folder.
+TEST(ClubServerStorage, PhotosAndDatabaseGoWhereTheOptionsSay) {
+  const fs::path shared = fs::temp_directory_path() / "shared-storage";
+  fs::create_directories(shared / "photos");
+  std::ofstream(shared / "photos" / "Ann.jpg", std::ios::binary) << "\xFF\xD8 shared";
+  vellory::testing::ClubServer server(
+      VELLORY_CLUB_EXECUTABLE,
+      {"--photos", (shared / "photos").string(), "--database", (shared / "club.sqlite").string()});
+  ASSERT_TRUE(server.Running()) << server.error();
+  httplib::Client client("127.0.0.1", server.port());
+  const auto photo = client.Get("/photo/Ann.jpg");
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->body, "\xFF\xD8 shared");
+  const auto count = client.Post("/club", club::EncodeTextBody({{"label1", "0"}}), std::string(club::kFormContentType).c_str());
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->body, "$0$");
+  EXPECT_EQ(server.Stop(), "");
+
+  EXPECT_TRUE(fs::exists(shared / "club.sqlite"));
+  EXPECT_FALSE(fs::exists(server.dir() / "club.sqlite"));
+  EXPECT_FALSE(fs::exists(server.dir() / "photos"));
+  std::error_code ec;
+  fs::remove_all(shared, ec);
+}
+
 }  // namespace
 }  // namespace vellory::server
 

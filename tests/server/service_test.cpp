@@ -12,7 +12,9 @@
 #include "server/scorebounds.h"
 #include "server/secrets.h"
 #include "server/service.h"
+#include "server/pgstore.h"
 #include "server/sqlitestore.h"
+#include "support/pg_server.h"
 
 namespace vellory::server {
 namespace {
@@ -20,6 +22,16 @@ namespace {
 namespace fs = std::filesystem;
 using club::AnswerHas;
 using club::Fields;
+
+// A fresh store: a SQLite file in `dir`, or a new database on the shared
+// PostgreSQL server when VELLORY_TEST_STORE says so.
+std::unique_ptr<Store> NewTestStore(const fs::path& dir) {
+  if (!vellory::testing::TestStoreIsPostgres()) return std::make_unique<SqliteStore>((dir / "club.sqlite").string());
+  auto& pg = vellory::testing::PgServer::Shared();
+  const std::string url = pg.Running() ? pg.NewDatabase() : "";
+  if (url.empty()) throw std::runtime_error("PostgreSQL: " + pg.error());
+  return OpenPgStore(url);
+}
 
 // A fresh data folder and store, a clock the test moves, and the client's
 // own body encoders.
@@ -29,7 +41,8 @@ class ServiceTest : public ::testing::Test {
 
   ServiceTest()
       : dir_(NewFolder()),
-        store_((dir_ / "club.sqlite").string()),
+        ownStore_(NewTestStore(dir_)),
+        store_(*ownStore_),
         service_(store_, dir_, Options()) {}
   ~ServiceTest() override {
     std::error_code ec;
@@ -138,7 +151,8 @@ class ServiceTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  SqliteStore store_;
+  std::unique_ptr<Store> ownStore_;
+  Store& store_;
   int64_t now_ = 1'700'000'000'000;
   ClubService service_;
 };
@@ -515,6 +529,9 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
       {{"--data"}, false},
       {{"--transfer-timeout", "2", "--rated-game-seconds", "0", "--fast-hash"}, true},
       {{"--bogus"}, false},
+      {{"--database", "postgresql://club@db:5432/club", "--photos", "/srv/photos"}, true},
+      {{"--database"}, false},
+      {{"--photos"}, false},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -524,6 +541,13 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->port, 0);
   EXPECT_EQ(c->transferTimeoutMs, 2000);
+  EXPECT_EQ(c->database, "");
+  EXPECT_EQ(c->photosDir, "");
+
+  // Only a URI names PostgreSQL; anything else is a SQLite file.
+  for (const auto& [database, postgres] : {std::pair{"postgresql://h/club", true}, std::pair{"postgres://h/c", true},
+                                           std::pair{"club.sqlite", false}, std::pair{"/srv/postgresql/x", false}})
+    EXPECT_EQ(IsPostgresAddress(database), postgres) << database;
 }
 
 }  // namespace

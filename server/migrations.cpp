@@ -1,0 +1,62 @@
+#include "server/migrations.h"
+
+#include <string_view>
+
+namespace vellory::server {
+
+const std::vector<Migration>& Migrations() {
+  // Version 1 is the shape the server had before it kept versions; "IF NOT
+  // EXISTS" lets a database of that time pass through it unchanged.
+  // Integers that hold milliseconds are BIGINT: PostgreSQL's INTEGER has 32
+  // bits. DOUBLE PRECISION, not REAL, which is 4 bytes there.
+  static const std::vector<Migration> list = {
+      {1,
+       {R"(CREATE TABLE IF NOT EXISTS members (
+  nick TEXT PRIMARY KEY, hash TEXT NOT NULL, city TEXT, country1 TEXT, country2 TEXT, sex TEXT,
+  email TEXT, dater TEXT, r01 TEXT, r02 TEXT, r03 TEXT,
+  balance INTEGER NOT NULL DEFAULT 0, r05 INTEGER NOT NULL DEFAULT 0, r06 INTEGER NOT NULL DEFAULT 0))",
+        R"(CREATE TABLE IF NOT EXISTS profiles (
+  nick TEXT PRIMARY KEY REFERENCES members(nick), name1 TEXT, name2 TEXT, about TEXT, telephone TEXT,
+  emailo TEXT, skype TEXT, website TEXT, ok TEXT, vk TEXT, telegram TEXT, facebook TEXT, twitter TEXT,
+  instagramm TEXT, youtube TEXT))",
+        R"(CREATE TABLE IF NOT EXISTS games (
+  nick TEXT NOT NULL REFERENCES members(nick), tag TEXT NOT NULL, kon INTEGER NOT NULL, best INTEGER NOT NULL,
+  rating DOUBLE PRECISION NOT NULL, r1 INTEGER NOT NULL, r2 TEXT NOT NULL, charged_ms BIGINT,
+  PRIMARY KEY (nick, tag)))",
+        "CREATE INDEX IF NOT EXISTS games_by_rating ON games(tag, rating)",
+        R"(CREATE TABLE IF NOT EXISTS transfers (
+  session TEXT PRIMARY KEY, sender TEXT NOT NULL, recipient TEXT NOT NULL, amount INTEGER NOT NULL,
+  created_ms BIGINT NOT NULL))",
+        R"(CREATE TABLE IF NOT EXISTS rewards (
+  id {id}, session TEXT NOT NULL, amount INTEGER NOT NULL, claimed INTEGER NOT NULL DEFAULT 0))",
+        "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, nick TEXT NOT NULL, created_ms BIGINT NOT NULL)",
+        R"(CREATE TABLE IF NOT EXISTS world (
+  rid {id}, tbl INTEGER NOT NULL, score INTEGER NOT NULL, nick TEXT, country TEXT,
+  city TEXT, r07 TEXT, r08 TEXT, r09 TEXT, r10 TEXT))",
+        "CREATE INDEX IF NOT EXISTS world_by_score ON world(tbl, score DESC, rid)",
+        R"(CREATE TABLE IF NOT EXISTS stats (
+  gid INTEGER PRIMARY KEY, stat1 INTEGER DEFAULT 0, stat2 INTEGER DEFAULT 0, stat3 INTEGER DEFAULT 0,
+  stat4 TEXT DEFAULT '', x1 INTEGER DEFAULT 0, x2 INTEGER DEFAULT 0, x3 INTEGER DEFAULT 0, x4 INTEGER DEFAULT 0,
+  x5 INTEGER DEFAULT 0, x6 INTEGER DEFAULT 0, x7 INTEGER DEFAULT 0, x8 INTEGER DEFAULT 0, x9 INTEGER DEFAULT 0,
+  x10 INTEGER DEFAULT 0, x11 INTEGER DEFAULT 0, x12 INTEGER DEFAULT 0, staty INTEGER DEFAULT 0,
+  statz TEXT DEFAULT ''))"}},
+      // Expiry deletes by age and by session on every login and transfer;
+      // without these each of them reads the whole table.
+      {2,
+       {"CREATE INDEX IF NOT EXISTS sessions_by_age ON sessions(created_ms)",
+        "CREATE INDEX IF NOT EXISTS transfers_by_age ON transfers(created_ms)",
+        "CREATE INDEX IF NOT EXISTS rewards_by_session ON rewards(session, amount, claimed)"}},
+  };
+  return list;
+}
+
+std::string InDialect(const char* statement, Dialect dialect) {
+  static constexpr std::string_view kId = "{id}";
+  std::string sql = statement;
+  for (std::size_t at = sql.find(kId); at != std::string::npos; at = sql.find(kId, at))
+    sql.replace(at, kId.size(),
+                dialect == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY");
+  return sql;
+}
+
+}  // namespace vellory::server

@@ -1,0 +1,627 @@
+#include "server/pgstore.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <cstdlib>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "server/migrations.h"
+
+namespace vellory::server {
+
+namespace {
+
+// The statements, prepared on each connection at first use under the name
+// "v" + their number.
+enum Sql : int {
+  kAddMember,
+  kFindMember,
+  kMemberCount,
+  kSetProfile,
+  kFindGame,
+  kSaveGame,
+  kTopByRating,
+  kCountRatedAbove,
+  kHoldTransfer,
+  kHeldTransfer,
+  kDropTransfers,
+  kLockTwoMembers,
+  kTakeTransfer,
+  kDebit,
+  kCredit,
+  kGrantReward,
+  kClaimReward,
+  kAddSession,
+  kDropSessionRewards,
+  kDropSessionTransfers,
+  kDropSessions,
+  kSessionMember,
+  kAdvisoryLock,
+  kAddWorldRow,
+  kWorldPlace,
+  kWorldTop,
+  kWorldCount,
+  kStatistics,
+  kAddStatisticsRow,
+  kAddStatistics,
+  kSchemaVersion,
+  kMarkVersion,
+  kSqlCount
+};
+
+#define VELLORY_MEMBER_COLUMNS \
+  "m.nick, m.hash, m.city, m.country1, m.country2, m.sex, m.email, m.dater, m.r01, m.r02, m.r03, m.balance, m.r05, m.r06"
+
+// Keys of the advisory locks (first half: this server's; second: what).
+constexpr int kLockSpace = 0x566C;  // "Vl"
+constexpr int kMigrationLock = -1;
+
+const char* const kStatements[kSqlCount] = {
+    // kAddMember
+    "INSERT INTO members (nick, hash, city, country1, country2, sex, email, dater, r01, r02, r03, balance, r05, r06) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
+    // kFindMember
+    "SELECT " VELLORY_MEMBER_COLUMNS
+    ", p.name1, p.name2, p.about, p.telephone, p.emailo, p.skype, p.website, p.ok, p.vk, p.telegram, p.facebook, "
+    "p.twitter, p.instagramm, p.youtube FROM members m LEFT JOIN profiles p ON p.nick = m.nick WHERE m.nick = $1",
+    // kMemberCount
+    "SELECT COUNT(*) FROM members",
+    // kSetProfile
+    "INSERT INTO profiles (nick, name1, name2, about, telephone, emailo, skype, website, ok, vk, telegram, facebook, "
+    "twitter, instagramm, youtube) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
+    "ON CONFLICT (nick) DO UPDATE SET name1 = $2, name2 = $3, about = $4, telephone = $5, emailo = $6, skype = $7, "
+    "website = $8, ok = $9, vk = $10, telegram = $11, facebook = $12, twitter = $13, instagramm = $14, youtube = $15",
+    // kFindGame
+    "SELECT kon, best, rating, r1, r2, charged_ms FROM games WHERE nick = $1 AND tag = $2",
+    // kSaveGame
+    "INSERT INTO games (nick, tag, kon, best, rating, r1, r2, charged_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+    "ON CONFLICT (nick, tag) DO UPDATE SET kon = $3, best = $4, rating = $5, r1 = $6, r2 = $7, charged_ms = $8",
+    // kTopByRating
+    "SELECT " VELLORY_MEMBER_COLUMNS
+    ", g.rating FROM games g JOIN members m ON m.nick = g.nick WHERE g.tag = $1 AND g.kon > 0 "
+    "ORDER BY g.rating DESC, m.nick COLLATE \"C\" LIMIT $2",
+    // kCountRatedAbove
+    "SELECT COUNT(*) FROM games WHERE tag = $1 AND kon > 0 AND rating > $2",
+    // kHoldTransfer
+    "INSERT INTO transfers (session, sender, recipient, amount, created_ms) VALUES ($1, $2, $3, $4, $5) "
+    "ON CONFLICT (session) DO UPDATE SET sender = $2, recipient = $3, amount = $4, created_ms = $5",
+    // kHeldTransfer
+    "SELECT sender, recipient, amount, created_ms FROM transfers WHERE session = $1",
+    // kDropTransfers
+    "DELETE FROM transfers WHERE created_ms < $1",
+    // kLockTwoMembers: always in the same order, so two transfers between
+    // the same members wait for each other instead of deadlocking.
+    "SELECT nick FROM members WHERE nick = $1 OR nick = $2 ORDER BY nick COLLATE \"C\" FOR UPDATE",
+    // kTakeTransfer
+    "DELETE FROM transfers WHERE session = $1 AND sender = $2 AND recipient = $3 AND amount = $4",
+    // kDebit
+    "UPDATE members SET balance = balance - $2 WHERE nick = $1 AND balance >= $2",
+    // kCredit
+    "UPDATE members SET balance = balance + $2 WHERE nick = $1",
+    // kGrantReward
+    "INSERT INTO rewards (session, amount) VALUES ($1, $2)",
+    // kClaimReward: a reward another transaction is claiming is skipped, not
+    // waited for, so two claims of equal rewards take one each.
+    "UPDATE rewards SET claimed = 1 WHERE claimed = 0 AND id = (SELECT id FROM rewards WHERE session = $1 AND "
+    "amount = $2 AND claimed = 0 ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED)",
+    // kAddSession
+    "INSERT INTO sessions (token, nick, created_ms) VALUES ($1, $2, $3) "
+    "ON CONFLICT (token) DO UPDATE SET nick = $2, created_ms = $3",
+    // kDropSessionRewards
+    "DELETE FROM rewards WHERE session IN (SELECT token FROM sessions WHERE created_ms < $1)",
+    // kDropSessionTransfers
+    "DELETE FROM transfers WHERE session IN (SELECT token FROM sessions WHERE created_ms < $1)",
+    // kDropSessions
+    "DELETE FROM sessions WHERE created_ms < $1",
+    // kSessionMember
+    "SELECT nick FROM sessions WHERE token = $1 AND created_ms >= $2",
+    // kAdvisoryLock: held to the end of the transaction
+    "SELECT pg_advisory_xact_lock($1, $2)",
+    // kAddWorldRow
+    "INSERT INTO world (tbl, score, nick, country, city, r07, r08, r09, r10) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING rid",
+    // kWorldPlace: earlier results stand before equal later ones.
+    "SELECT COUNT(*) FROM world WHERE tbl = $1 AND (score > $2 OR (score = $2 AND rid < $3))",
+    // kWorldTop
+    "SELECT rid, score, nick, country, city, r07, r08, r09, r10 FROM world WHERE tbl = $1 "
+    "ORDER BY score DESC, rid LIMIT $2",
+    // kWorldCount
+    "SELECT COUNT(*) FROM world WHERE tbl = $1",
+    // kStatistics
+    "SELECT stat1, stat2, stat3, stat4, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11, x12, staty, statz "
+    "FROM stats WHERE gid = $1",
+    // kAddStatisticsRow
+    "INSERT INTO stats (gid) VALUES ($1) ON CONFLICT (gid) DO NOTHING",
+    // kAddStatistics
+    "UPDATE stats SET stat1 = stat1 + $2, stat2 = stat2 + $3, stat3 = stat3 + $4, "
+    "stat4 = CASE WHEN $5 = '' THEN stat4 ELSE $5 END, x1 = x1 + $6, x2 = x2 + $7, x3 = x3 + $8, x4 = x4 + $9, "
+    "x5 = x5 + $10, x6 = x6 + $11, x7 = x7 + $12, x8 = x8 + $13, x9 = x9 + $14, x10 = x10 + $15, x11 = x11 + $16, "
+    "x12 = x12 + $17 WHERE gid = $1",
+    // kSchemaVersion
+    "SELECT COALESCE(MAX(version), 0) FROM schema_version",
+    // kMarkVersion
+    "INSERT INTO schema_version (version, applied) VALUES ($1, now()::text)",
+};
+
+#undef VELLORY_MEMBER_COLUMNS
+
+// What went wrong, with PostgreSQL's SQLSTATE code ("" when the connection
+// itself failed).
+class PgError : public std::runtime_error {
+ public:
+  PgError(std::string state, const std::string& what) : std::runtime_error(what), state_(std::move(state)) {}
+  const std::string& state() const { return state_; }
+  bool LostRace() const { return state_ == "40001" || state_ == "40P01"; }
+  bool Duplicate() const { return state_ == "23505"; }
+
+ private:
+  std::string state_;
+};
+
+// A parameter in PostgreSQL's text form; absent is NULL.
+struct Param {
+  Param(const std::string& text) : value(text) {}  // NOLINT: a parameter list reads as values
+  Param(const char* text) : value(std::string(text)) {}  // NOLINT
+  Param(int64_t v) : value(std::to_string(v)) {}  // NOLINT
+  Param(int32_t v) : value(std::to_string(v)) {}  // NOLINT
+  Param(double v) {  // NOLINT
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    value = std::string(buffer, end);
+  }
+  Param(std::optional<int64_t> v) {  // NOLINT
+    if (v) value = std::to_string(*v);
+  }
+  std::optional<std::string> value;
+};
+
+// The rows of a statement's answer.
+class Rows {
+ public:
+  explicit Rows(PGresult* result) : result_(result, &PQclear) {}
+  int Count() const { return PQntuples(result_.get()); }
+  // How many rows an INSERT, UPDATE or DELETE touched.
+  int64_t Affected() const { return std::atoll(PQcmdTuples(result_.get())); }
+  bool IsNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
+  std::string Text(int row, int column) const {
+    return std::string(PQgetvalue(result_.get(), row, column),
+                       static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
+  }
+  int64_t Int(int row, int column) const { return std::atoll(PQgetvalue(result_.get(), row, column)); }
+  int32_t Int32(int row, int column) const { return static_cast<int32_t>(Int(row, column)); }
+  double Real(int row, int column) const { return std::strtod(PQgetvalue(result_.get(), row, column), nullptr); }
+
+ private:
+  std::unique_ptr<PGresult, void (*)(PGresult*)> result_;
+};
+
+// One open connection with the statements it has prepared.
+class Connection {
+ public:
+  explicit Connection(const std::string& conninfo) : conn_(Connect(conninfo)) {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+      const std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
+      PQfinish(conn_);
+      throw PgError("", "cannot connect to the database: " + why);
+    }
+    // Notices ("already exists, skipping") are no failures: not logged.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    // The records hold code page 1251; the server converts to and from the
+    // database's own encoding.
+    if (PQsetClientEncoding(conn_, "WIN1251") != 0) {
+      const std::string why = PQerrorMessage(conn_);
+      PQfinish(conn_);
+      throw PgError("", "the database refuses code page 1251: " + why);
+    }
+  }
+  ~Connection() { PQfinish(conn_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool Open() const { return PQstatus(conn_) == CONNECTION_OK; }
+  // Statements that ran since the connection was handed out.
+  int ran = 0;
+
+  // A statement without values: a transaction's edges and the migrations.
+  void Exec(const std::string& sql) { Check(PQexec(conn_, sql.c_str())); }
+
+  Rows Run(Sql id, std::initializer_list<Param> params) {
+    if (!prepared_[id]) {
+      Check(PQprepare(conn_, Name(id).c_str(), kStatements[id], 0, nullptr));
+      prepared_[id] = true;
+    }
+    std::vector<const char*> values;
+    for (const Param& p : params) {
+      // Text parameters end at a NUL byte: one inside would cut the value
+      // short and name another row.
+      if (p.value && p.value->find('\0') != std::string::npos) throw PgError("22021", "a NUL byte in a value");
+      values.push_back(p.value ? p.value->c_str() : nullptr);
+    }
+    return Check(PQexecPrepared(conn_, Name(id).c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                                nullptr, 0));
+  }
+
+ private:
+  // A database that does not answer fails the call in seconds rather than
+  // holding a server thread; the address may set its own connect_timeout,
+  // which comes later and so wins.
+  static PGconn* Connect(const std::string& conninfo) {
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {"5", conninfo.c_str(), nullptr};
+    return PQconnectdbParams(keys, values, /*expand_dbname=*/1);
+  }
+
+  static std::string Name(Sql id) { return "v" + std::to_string(static_cast<int>(id)); }
+
+  Rows Check(PGresult* result) {
+    Rows rows(result);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+      ++ran;
+      return rows;
+    }
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    throw PgError(state && Open() ? state : "", std::string("database: ") + PQerrorMessage(conn_));
+  }
+
+  PGconn* conn_;
+  bool prepared_[kSqlCount] = {};
+};
+
+// The member of a row whose columns start with VELLORY_MEMBER_COLUMNS.
+Member MemberFrom(const Rows& rows, int row) {
+  using U = club::TQuzUser;
+  Member m;
+  U& u = m.user;
+  int c = 0;
+  for (std::string U::*f : {&U::Nick, &U::Pw, &U::City, &U::Country1, &U::Country2, &U::Sex, &U::EMail, &U::DateR,
+                            &U::R01, &U::R02, &U::R03})
+    u.*f = rows.Text(row, c++);
+  m.passwordHash = std::exchange(u.Pw, "");
+  u.R04 = rows.Int32(row, 11);
+  u.R05 = rows.Int32(row, 12);
+  u.R06 = rows.Int32(row, 13);
+  return m;
+}
+
+// Changes that move Quzs or places run under READ COMMITTED with row locks
+// rather than SERIALIZABLE: each one touches a few rows it can name, so
+// locking those rows (members always in nick order) is enough, and it spares
+// the retries that SERIALIZABLE causes between unrelated requests that merely
+// read the same index pages. The World Top Ten is serialised per table by a
+// transaction-scoped advisory lock, since a new result's place depends on
+// every row of its table.
+class PgStore final : public Store {
+ public:
+  PgStore(std::string conninfo, int connections)
+      : conninfo_(std::move(conninfo)), capacity_(connections < 1 ? 1 : connections) {
+    Migrate();
+  }
+
+  ~PgStore() override = default;
+
+  bool AddMember(const Member& m) override {
+    const club::TQuzUser& u = m.user;
+    try {
+      return Run(true, [&](Connection& c) {
+        c.Run(kAddMember, {u.Nick, m.passwordHash, u.City, u.Country1, u.Country2, u.Sex, u.EMail, u.DateR, u.R01, u.R02,
+                           u.R03, u.R04, u.R05, u.R06});
+        return true;
+      });
+    } catch (const PgError& e) {
+      if (e.Duplicate()) return false;
+      throw;
+    }
+  }
+
+  std::optional<Member> FindMember(const std::string& nick) override {
+    return Run(false, [&](Connection& c) -> std::optional<Member> {
+      const Rows rows = c.Run(kFindMember, {nick});
+      if (rows.Count() == 0) return std::nullopt;
+      Member m = MemberFrom(rows, 0);
+      club::TInfo14& i = m.user.Info;
+      int col = 14;
+      for (std::string* f : {&i.Name1, &i.Name2, &i.About, &i.Telephone, &i.EMailO, &i.Skype, &i.WebSite, &i.OK, &i.VK,
+                             &i.Telegram, &i.FaceBook, &i.Twitter, &i.Instagramm, &i.YouTube})
+        *f = rows.Text(0, col++);
+      return m;
+    });
+  }
+
+  int64_t MemberCount() override {
+    return Run(false, [](Connection& c) { return c.Run(kMemberCount, {}).Int(0, 0); });
+  }
+
+  void SetProfile(const std::string& nick, const club::TInfo14& i) override {
+    Run(false, [&](Connection& c) {
+      c.Run(kSetProfile, {nick, i.Name1, i.Name2, i.About, i.Telephone, i.EMailO, i.Skype, i.WebSite, i.OK, i.VK,
+                          i.Telegram, i.FaceBook, i.Twitter, i.Instagramm, i.YouTube});
+      return true;
+    });
+  }
+
+  // ---- Game records ----
+
+  std::optional<GameRecord> FindGame(const std::string& nick, const std::string& tag) override {
+    return Run(false, [&](Connection& c) -> std::optional<GameRecord> {
+      const Rows r = c.Run(kFindGame, {nick, tag});
+      if (r.Count() == 0) return std::nullopt;
+      return GameRecord{r.Int32(0, 0), r.Int32(0, 1), r.Real(0, 2), r.Int32(0, 3), r.Text(0, 4)};
+    });
+  }
+
+  void SaveGame(const std::string& nick, const std::string& tag, const GameRecord& g,
+                std::optional<int64_t> chargedMs) override {
+    Run(false, [&](Connection& c) {
+      c.Run(kSaveGame, {nick, tag, g.Kon, g.Best, g.Rating, g.R1, g.R2, chargedMs});
+      return true;
+    });
+  }
+
+  std::optional<int64_t> ChargeTime(const std::string& nick, const std::string& tag) override {
+    return Run(false, [&](Connection& c) -> std::optional<int64_t> {
+      const Rows r = c.Run(kFindGame, {nick, tag});
+      if (r.Count() == 0 || r.IsNull(0, 5)) return std::nullopt;
+      return r.Int(0, 5);
+    });
+  }
+
+  std::vector<RankedMember> TopByRating(const std::string& tag, int limit) override {
+    return Run(false, [&](Connection& c) {
+      const Rows r = c.Run(kTopByRating, {tag, limit});
+      std::vector<RankedMember> rows;
+      for (int i = 0; i < r.Count(); ++i) rows.push_back({MemberFrom(r, i).user, r.Real(i, 14)});
+      return rows;
+    });
+  }
+
+  int64_t CountRatedAbove(const std::string& tag, double rating) override {
+    return Run(false, [&](Connection& c) { return c.Run(kCountRatedAbove, {tag, rating}).Int(0, 0); });
+  }
+
+  // ---- Currency ----
+
+  void HoldTransfer(const PendingTransfer& t) override {
+    Run(false, [&](Connection& c) {
+      c.Run(kHoldTransfer, {t.session, t.from, t.to, t.amount, t.createdMs});
+      return true;
+    });
+  }
+
+  std::optional<PendingTransfer> HeldTransfer(const std::string& session) override {
+    return Run(false, [&](Connection& c) -> std::optional<PendingTransfer> {
+      const Rows r = c.Run(kHeldTransfer, {session});
+      if (r.Count() == 0) return std::nullopt;
+      return PendingTransfer{session, r.Text(0, 0), r.Text(0, 1), r.Int32(0, 2), r.Int(0, 3)};
+    });
+  }
+
+  void DropTransfersBefore(int64_t ms) override {
+    Run(false, [&](Connection& c) {
+      c.Run(kDropTransfers, {ms});
+      return true;
+    });
+  }
+
+  bool CompleteTransfer(const PendingTransfer& t) override {
+    return Run(true, [&](Connection& c) {
+      c.Run(kLockTwoMembers, {t.from, t.to});
+      return c.Run(kTakeTransfer, {t.session, t.from, t.to, t.amount}).Affected() == 1 &&
+             c.Run(kDebit, {t.from, t.amount}).Affected() == 1 && c.Run(kCredit, {t.to, t.amount}).Affected() == 1;
+    });
+  }
+
+  void GrantReward(const std::string& session, int32_t amount) override {
+    // In a transaction so that a lost connection never grants it twice.
+    Run(true, [&](Connection& c) {
+      c.Run(kGrantReward, {session, amount});
+      return true;
+    });
+  }
+
+  bool ClaimReward(const std::string& session, const std::string& nick, int32_t amount) override {
+    return Run(true, [&](Connection& c) {
+      return c.Run(kClaimReward, {session, amount}).Affected() == 1 && c.Run(kCredit, {nick, amount}).Affected() == 1;
+    });
+  }
+
+  // ---- Sessions ----
+
+  void AddSession(const std::string& token, const std::string& nick, int64_t createdMs) override {
+    Run(false, [&](Connection& c) {
+      c.Run(kAddSession, {token, nick, createdMs});
+      return true;
+    });
+  }
+
+  void DropSessionsBefore(int64_t ms) override {
+    Run(true, [&](Connection& c) {
+      for (const Sql id : {kDropSessionRewards, kDropSessionTransfers, kDropSessions}) c.Run(id, {ms});
+      return true;
+    });
+  }
+
+  std::optional<std::string> SessionMember(const std::string& token, int64_t notBeforeMs) override {
+    return Run(false, [&](Connection& c) -> std::optional<std::string> {
+      const Rows r = c.Run(kSessionMember, {token, notBeforeMs});
+      if (r.Count() == 0) return std::nullopt;
+      return r.Text(0, 0);
+    });
+  }
+
+  // ---- World Top Ten ----
+
+  int64_t AddWorldResult(int table, const club::TQuzRecord& r) override {
+    return Run(true, [&](Connection& c) {
+      // Results of one table take their places one at a time: the count
+      // below then sees every result that came before.
+      c.Run(kAdvisoryLock, {kLockSpace, table});
+      const int64_t rid = c.Run(kAddWorldRow, {table, r.Score, r.Nick, r.Country, r.City, r.R07, r.R08, r.R09, r.R10})
+                              .Int(0, 0);
+      return c.Run(kWorldPlace, {table, r.Score, rid}).Int(0, 0) + 1;
+    });
+  }
+
+  std::vector<club::TQuzRecord> WorldTop(int table, int limit) override {
+    return Run(false, [&](Connection& c) {
+      const Rows s = c.Run(kWorldTop, {table, limit});
+      std::vector<club::TQuzRecord> rows;
+      for (int i = 0; i < s.Count(); ++i) {
+        club::TQuzRecord r;
+        r.RID = s.Int32(i, 0);
+        r.GID = table;
+        r.Score = s.Int32(i, 1);
+        int col = 2;
+        for (std::string* f : {&r.Nick, &r.Country, &r.City, &r.R07, &r.R08, &r.R09, &r.R10}) *f = s.Text(i, col++);
+        r.Place = i + 1;
+        rows.push_back(r);
+      }
+      return rows;
+    });
+  }
+
+  int64_t WorldCount(int table) override {
+    return Run(false, [&](Connection& c) { return c.Run(kWorldCount, {table}).Int(0, 0); });
+  }
+
+  // ---- Statistics ----
+
+  club::TQuzStat Statistics(int gid) override {
+    return Run(false, [&](Connection& c) {
+      const Rows r = c.Run(kStatistics, {gid});
+      club::TQuzStat stat;
+      stat.GID = gid;
+      if (r.Count() == 0) return stat;
+      stat.Stat1 = r.Int32(0, 0);
+      stat.Stat2 = r.Int32(0, 1);
+      stat.Stat3 = r.Int32(0, 2);
+      stat.Stat4 = r.Text(0, 3);
+      for (int i = 0; i < 12; ++i) stat.StatX[static_cast<std::size_t>(i)] = r.Int32(0, 4 + i);
+      stat.StatY = r.Int32(0, 16);
+      stat.StatZ = r.Text(0, 17);
+      return stat;
+    });
+  }
+
+  void AddStatistics(int gid, const club::TQuzStat& d) override {
+    Run(true, [&](Connection& c) {
+      c.Run(kAddStatisticsRow, {gid});
+      const auto& x = d.StatX;
+      c.Run(kAddStatistics, {gid, d.Stat1, d.Stat2, d.Stat3, d.Stat4, x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7],
+                             x[8], x[9], x[10], x[11]});
+      return true;
+    });
+  }
+
+ private:
+  std::unique_ptr<Connection> Acquire() {
+    {
+      std::unique_lock lock(mutex_);
+      freed_.wait(lock, [this] { return !idle_.empty() || busy_ < capacity_; });
+      ++busy_;
+      if (!idle_.empty()) {
+        auto connection = std::move(idle_.back());
+        idle_.pop_back();
+        connection->ran = 0;
+        return connection;
+      }
+    }
+    // A new connection is made outside the lock: it may take a while.
+    try {
+      return std::make_unique<Connection>(conninfo_);
+    } catch (...) {
+      Release(nullptr);
+      throw;
+    }
+  }
+
+  // Ends what a failed call left open and gives the connection back.
+  void Abandon(std::unique_ptr<Connection> connection, bool transaction) {
+    if (transaction && connection->Open()) {
+      try {
+        connection->Exec("ROLLBACK");
+      } catch (const PgError&) {
+      }
+    }
+    Release(std::move(connection));
+  }
+
+  // Only a connection that is still open goes back to the pool; the next
+  // call opens a new one in place of a closed one.
+  void Release(std::unique_ptr<Connection> connection) {
+    std::lock_guard lock(mutex_);
+    --busy_;
+    if (connection && connection->Open()) idle_.push_back(std::move(connection));
+    freed_.notify_one();
+  }
+
+  // Runs `body(Connection&)` on a pooled connection, inside BEGIN ... COMMIT
+  // when `transaction` (a false result then rolls back). A transaction that
+  // lost a lock race (deadlock, serialization failure) runs again.
+  template <typename F>
+  std::invoke_result_t<F&, Connection&> Run(bool transaction, F&& body) {
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+      std::unique_ptr<Connection> connection = Acquire();
+      try {
+        if (transaction) connection->Exec("BEGIN");
+        auto result = body(*connection);
+        if (transaction) {
+          if constexpr (std::is_same_v<decltype(result), bool>)
+            connection->Exec(result ? "COMMIT" : "ROLLBACK");
+          else
+            connection->Exec("COMMIT");
+        }
+        Release(std::move(connection));
+        return result;
+      } catch (const PgError& e) {
+        // A connection that closed under its first statement (a pooled one
+        // the database dropped, say) changed nothing: that call runs once more
+        // on a new connection. Past that, whether a change took is unknown.
+        const bool lost = !connection->Open();
+        const bool unchanged = connection->ran == 0;
+        Abandon(std::move(connection), transaction);
+        const bool again = lost ? unchanged && attempt == 1 : e.LostRace();
+        if (!again || attempt == kAttempts) throw;
+      } catch (...) {
+        Abandon(std::move(connection), transaction);
+        throw;
+      }
+    }
+  }
+
+  void Migrate() {
+    Run(true, [](Connection& c) {
+      // Instances that start together apply the migrations one after another.
+      c.Run(kAdvisoryLock, {kLockSpace, kMigrationLock});
+      c.Exec(kSchemaVersionTable);
+      const int64_t version = c.Run(kSchemaVersion, {}).Int(0, 0);
+      for (const Migration& m : Migrations()) {
+        if (m.version <= version) continue;
+        for (const char* statement : m.statements) c.Exec(InDialect(statement, Dialect::Postgres));
+        c.Run(kMarkVersion, {m.version});
+      }
+      return true;
+    });
+  }
+
+  std::string conninfo_;
+  int capacity_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  int busy_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPgStore(std::string conninfo, int connections) {
+  return std::make_unique<PgStore>(std::move(conninfo), connections);
+}
+
+}  // namespace vellory::server

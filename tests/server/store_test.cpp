@@ -1,0 +1,261 @@
+// The stores themselves: the migrations that bring an older database up to
+// date, and what PostgreSQL adds (several stores on one database, a database
+// that goes away and comes back).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/migrations.h"
+#include "server/pgstore.h"
+#include "server/secrets.h"
+#include "server/sqlitestore.h"
+#include "support/pg_server.h"
+
+namespace vellory::server {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The schema the server created before it kept versions, and a few rows of
+// each kind, written the way that server wrote them.
+const char* const kUnversionedSchema = R"sql(
+PRAGMA journal_mode = WAL;
+CREATE TABLE members (
+  nick TEXT PRIMARY KEY, hash TEXT NOT NULL, city TEXT, country1 TEXT, country2 TEXT, sex TEXT,
+  email TEXT, dater TEXT, r01 TEXT, r02 TEXT, r03 TEXT,
+  balance INTEGER NOT NULL DEFAULT 0, r05 INTEGER NOT NULL DEFAULT 0, r06 INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE profiles (
+  nick TEXT PRIMARY KEY REFERENCES members(nick), name1 TEXT, name2 TEXT, about TEXT, telephone TEXT,
+  emailo TEXT, skype TEXT, website TEXT, ok TEXT, vk TEXT, telegram TEXT, facebook TEXT, twitter TEXT,
+  instagramm TEXT, youtube TEXT);
+CREATE TABLE games (
+  nick TEXT NOT NULL REFERENCES members(nick), tag TEXT NOT NULL, kon INTEGER NOT NULL, best INTEGER NOT NULL,
+  rating REAL NOT NULL, r1 INTEGER NOT NULL, r2 TEXT NOT NULL, charged_ms INTEGER, PRIMARY KEY (nick, tag));
+CREATE INDEX games_by_rating ON games(tag, rating);
+CREATE TABLE transfers (
+  session TEXT PRIMARY KEY, sender TEXT NOT NULL, recipient TEXT NOT NULL, amount INTEGER NOT NULL,
+  created_ms INTEGER NOT NULL);
+CREATE TABLE rewards (
+  id INTEGER PRIMARY KEY, session TEXT NOT NULL, amount INTEGER NOT NULL, claimed INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE sessions (token TEXT PRIMARY KEY, nick TEXT NOT NULL, created_ms INTEGER NOT NULL);
+CREATE TABLE world (
+  rid INTEGER PRIMARY KEY AUTOINCREMENT, tbl INTEGER NOT NULL, score INTEGER NOT NULL, nick TEXT, country TEXT,
+  city TEXT, r07 TEXT, r08 TEXT, r09 TEXT, r10 TEXT);
+CREATE INDEX world_by_score ON world(tbl, score DESC, rid);
+CREATE TABLE stats (
+  gid INTEGER PRIMARY KEY, stat1 INTEGER DEFAULT 0, stat2 INTEGER DEFAULT 0, stat3 INTEGER DEFAULT 0,
+  stat4 TEXT DEFAULT '', x1 INTEGER DEFAULT 0, x2 INTEGER DEFAULT 0, x3 INTEGER DEFAULT 0, x4 INTEGER DEFAULT 0,
+  x5 INTEGER DEFAULT 0, x6 INTEGER DEFAULT 0, x7 INTEGER DEFAULT 0, x8 INTEGER DEFAULT 0, x9 INTEGER DEFAULT 0,
+  x10 INTEGER DEFAULT 0, x11 INTEGER DEFAULT 0, x12 INTEGER DEFAULT 0, staty INTEGER DEFAULT 0,
+  statz TEXT DEFAULT '');
+INSERT INTO members (nick, hash, city, country2, sex, balance) VALUES ('Ann', 'h1', 'Oslo', '1-035', 'W', 35);
+INSERT INTO profiles (nick, about) VALUES ('Ann', 'hello');
+INSERT INTO games VALUES ('Ann', 'anyvl', 3, 1400, 1236.5, 0, '0', 1700000000000);
+INSERT INTO transfers VALUES ('s1', 'Ann', 'Bob', 5, 1700000000000);
+INSERT INTO rewards (session, amount) VALUES ('s1', 10);
+INSERT INTO sessions VALUES ('s1', 'Ann', 1700000000000);
+INSERT INTO world (tbl, score, nick) VALUES (1, 2000, 'Ann');
+INSERT INTO stats (gid, stat1) VALUES (7, 12);
+)sql";
+
+struct TempFolder {
+  TempFolder() : path(fs::temp_directory_path() / ("store-" + NewToken().substr(0, 12))) {
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+// The versions schema_version lists, in order, read straight from the file.
+std::vector<int> SqliteVersions(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::vector<int> versions;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT version FROM schema_version ORDER BY version", -1, &s, nullptr) == SQLITE_OK)
+      while (sqlite3_step(s) == SQLITE_ROW) versions.push_back(sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return versions;
+}
+
+std::vector<int> AllVersions() {
+  std::vector<int> versions;
+  for (const Migration& m : Migrations()) versions.push_back(m.version);
+  return versions;
+}
+
+TEST(Migrations, AreNumberedInOrderFromOne) {
+  const std::vector<int> versions = AllVersions();
+  for (std::size_t i = 0; i < versions.size(); ++i) EXPECT_EQ(versions[i], static_cast<int>(i) + 1);
+}
+
+TEST(Migrations, AnUnversionedSqliteFileOpensWithEveryRowAndIsVersionedOnce) {
+  TempFolder folder;
+  const fs::path file = folder.path / "club.sqlite";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, kUnversionedSchema, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_close(db);
+  }
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    SqliteStore store(file.string());
+    EXPECT_EQ(SqliteVersions(file), AllVersions());
+
+    const auto ann = store.FindMember("Ann");
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->passwordHash, "h1");
+    EXPECT_EQ(ann->user.R04, opening == 1 ? 35 : 45);
+    EXPECT_EQ(ann->user.Info.About, "hello");
+    const auto game = store.FindGame("Ann", "anyvl");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Kon, 3);
+    EXPECT_DOUBLE_EQ(game->Rating, 1236.5);
+    EXPECT_EQ(store.ChargeTime("Ann", "anyvl"), 1700000000000);
+    EXPECT_EQ(store.SessionMember("s1", 0), "Ann");
+    EXPECT_EQ(store.HeldTransfer("s1")->amount, 5);
+    EXPECT_EQ(store.WorldTop(1, 10).at(0).Score, 2000);
+    EXPECT_EQ(store.Statistics(7).Stat1, 12);
+
+    // The old tables keep working: the held reward is claimed once, and
+    // new rows go in beside the old ones.
+    EXPECT_EQ(store.ClaimReward("s1", "Ann", 10), opening == 1);
+    EXPECT_EQ(store.FindMember("Ann")->user.R04, 45);
+    EXPECT_EQ(store.AddWorldResult(1, club::TQuzRecord{}), 1 + opening);
+  }
+}
+
+// Calls that race for the same Quzs, rewards and places, all at once from
+// many threads: each Quz is spent once, each reward claimed once, each
+// place taken once.
+void RaceForQuzsRewardsAndPlaces(Store& store) {
+  constexpr int kRacers = 16;
+  Member ann, bob;
+  ann.user.Nick = "Ann";
+  ann.user.R04 = 10;
+  bob.user.Nick = "Bob";
+  ASSERT_TRUE(store.AddMember(ann));
+  ASSERT_TRUE(store.AddMember(bob));
+  for (int i = 0; i < kRacers; ++i) store.HoldTransfer({"s" + std::to_string(i), "Ann", "Bob", 3, 0});
+  for (int i = 0; i < kRacers / 2; ++i) store.GrantReward("r", 25);
+
+  std::atomic<int> transfers{0}, claims{0};
+  std::vector<int64_t> places(kRacers);
+  std::vector<std::thread> racers;
+  for (int i = 0; i < kRacers; ++i)
+    racers.emplace_back([&, i] {
+      if (store.CompleteTransfer({"s" + std::to_string(i), "Ann", "Bob", 3, 0})) ++transfers;
+      if (store.ClaimReward("r", "Bob", 25)) ++claims;
+      club::TQuzRecord row;
+      row.Score = 2000;  // all equal: the order they come in decides
+      places[static_cast<std::size_t>(i)] = store.AddWorldResult(1, row);
+    });
+  for (std::thread& t : racers) t.join();
+
+  EXPECT_EQ(transfers, 3);  // 10 Quzs make three transfers of 3
+  EXPECT_EQ(claims, kRacers / 2);
+  EXPECT_EQ(store.FindMember("Ann")->user.R04, 1);
+  EXPECT_EQ(store.FindMember("Bob")->user.R04, 9 + 25 * kRacers / 2);
+  EXPECT_EQ(std::set<int64_t>(places.begin(), places.end()).size(), static_cast<std::size_t>(kRacers));
+  EXPECT_EQ(*std::max_element(places.begin(), places.end()), kRacers);
+}
+
+TEST(SqliteStoreRaces, EachQuzRewardAndPlaceGoesOnce) {
+  TempFolder folder;
+  SqliteStore store((folder.path / "club.sqlite").string());
+  RaceForQuzsRewardsAndPlaces(store);
+}
+
+// ---- PostgreSQL ----
+
+class PgStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pg_.Running()) << pg_.error();
+    url_ = pg_.NewDatabase();
+    ASSERT_FALSE(url_.empty()) << pg_.error();
+  }
+
+  static Member Someone(const std::string& nick, int32_t balance) {
+    Member m;
+    m.user.Nick = nick;
+    m.user.R04 = balance;
+    m.passwordHash = "h";
+    return m;
+  }
+
+  vellory::testing::PgServer pg_;
+  std::string url_;
+};
+
+TEST_F(PgStoreTest, StoresStartingTogetherMigrateOnceAndShareTheData) {
+  std::unique_ptr<Store> stores[2];
+  std::thread other([&] { stores[1] = OpenPgStore(url_); });
+  stores[0] = OpenPgStore(url_);
+  other.join();
+  ASSERT_TRUE(stores[1]);
+
+  ASSERT_TRUE(stores[0]->AddMember(Someone("Ann", 7)));
+  EXPECT_FALSE(stores[1]->AddMember(Someone("Ann", 0)));  // the nick is taken in the shared database
+  EXPECT_EQ(stores[1]->FindMember("Ann")->user.R04, 7);
+  EXPECT_TRUE(pg_.Execute(url_.substr(url_.rfind('/') + 1),
+                          "DO $$ BEGIN IF (SELECT COUNT(*) FROM schema_version) <> " +
+                              std::to_string(Migrations().size()) + " THEN RAISE 'versions'; END IF; END $$"))
+      << pg_.error();
+}
+
+TEST_F(PgStoreTest, RacingCallsSpendEachQuzRewardAndPlaceOnce) {
+  RaceForQuzsRewardsAndPlaces(*OpenPgStore(url_, 16));
+}
+
+TEST_F(PgStoreTest, TextsKeepEveryByteOfTheCodePageAndNulCannotNameAnotherRow) {
+  const std::unique_ptr<Store> pgStore = OpenPgStore(url_);
+  Store& store = *pgStore;
+  std::string every;  // code page 1251 has a character for each byte but 0x98
+  for (int b = 0x20; b <= 0xFF; ++b)
+    if (b != 0x98) every += static_cast<char>(b);
+  Member m = Someone("Ann", 0);
+  m.user.City = every;
+  ASSERT_TRUE(store.AddMember(m));
+  EXPECT_EQ(store.FindMember("Ann")->user.City, every);
+
+  try {
+    EXPECT_FALSE(store.FindMember(std::string("Ann\0x", 5)));
+  } catch (const std::runtime_error&) {
+    // refused outright: as good
+  }
+}
+
+TEST_F(PgStoreTest, ADatabaseThatGoesAwayFailsCallsAndIsReconnectedWhenBack) {
+  const std::unique_ptr<Store> pgStore = OpenPgStore(url_);
+  Store& store = *pgStore;
+  ASSERT_TRUE(store.AddMember(Someone("Ann", 3)));
+  pg_.Stop();
+  EXPECT_THROW(store.FindMember("Ann"), std::runtime_error);
+  EXPECT_THROW(store.AddMember(Someone("Bob", 0)), std::runtime_error);
+  ASSERT_TRUE(pg_.Start()) << pg_.error();
+  // The pooled connection died with the server: the next call opens another.
+  EXPECT_EQ(store.FindMember("Ann")->user.R04, 3);
+  EXPECT_TRUE(store.AddMember(Someone("Bob", 0)));
+  EXPECT_EQ(store.MemberCount(), 2);
+}
+
+}  // namespace
+}  // namespace vellory::server
