@@ -453,11 +453,11 @@ void TForm1::SetFullScreen(bool on) {
         if (Main().Playing) InstallGameCursor();
       };
     }
-    fullscreen_->Enter();
+    fullscreen_->Enter();  // its fit scales the cursor (onRefit)
   } else {
     fullscreen_->Leave();
+    if (Main().Playing) InstallGameCursor();  // back to the picture's own size
   }
-  if (Main().Playing) InstallGameCursor();
 }
 
 bool TForm1::FullScreen() const { return fullscreen_ && fullscreen_->isVisible(); }

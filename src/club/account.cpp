@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
@@ -24,11 +23,6 @@ constexpr const char* kUserFileName = "QuzUser.quz";
 bool WritableFolder(const QString& folder) {
   const QFileInfo info(folder);
   return info.isDir() && ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
-}
-
-// The player's data folder ($XDG_DATA_HOME/vellory), with a trailing '/'.
-QString PlayerDataFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vellory/");
 }
 
 }  // namespace
@@ -76,11 +70,11 @@ QString UserFilePath(const QString& programFolder) {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   // Files kept in the player's data folder keep the user file beside them,
   // not loose in the folder every program shares.
-  if (QDir(folder) == QDir(PlayerDataFolder())) return folder + QLatin1String(kUserFileName);
+  if (QDir(folder) == QDir(platform::PlayerDataFolder())) return folder + QLatin1String(kUserFileName);
   // Cut after the '/' before the last one; a program in the root keeps the root.
   const qsizetype previous = folder.lastIndexOf(QLatin1Char('/'), folder.size() - 2);
   if (previous >= 0) folder.truncate(previous + 1);
-  if (!WritableFolder(folder)) folder = PlayerDataFolder();
+  if (!WritableFolder(folder)) folder = platform::PlayerDataFolder();
   return folder + QLatin1String(kUserFileName);
 }
 

@@ -146,6 +146,14 @@ bool CanWriteIn(const QString& folder) {
   return probe.open();  // removed again when it goes
 }
 
+QString PlayerDataFolder(const QString& dataHome, const QString& home) {
+  // The base directory rules: a data home that is not absolute is ignored.
+  const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : home + QStringLiteral("/.local/share");
+  return WithTrailingSlash(QDir::cleanPath(base + QStringLiteral("/vellory")));
+}
+
+QString PlayerDataFolder() { return PlayerDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()); }
+
 QString ChooseDataFolder(const QString& programFolder, const QString& dataHome, const QString& home,
                          const QStringList& shippedFiles, const std::function<bool(const QString&)>& writable) {
   const QString program = WithTrailingSlash(programFolder);
@@ -154,9 +162,7 @@ QString ChooseDataFolder(const QString& programFolder, const QString& dataHome, 
   const QStringList shipped = ShippedFolders(program);
   const bool installed = shipped.size() > 1 && QFileInfo(shipped.back()).isDir();
   if (!installed && writable(program)) return program;
-  // The base directory rules: a data home that is not absolute is ignored.
-  const QString base = QDir::isAbsolutePath(dataHome) ? dataHome : home + QStringLiteral("/.local/share");
-  const QString data = WithTrailingSlash(QDir::cleanPath(base + QStringLiteral("/vellory")));
+  const QString data = PlayerDataFolder(dataHome, home);
   if (!QDir().mkpath(data) || !writable(data)) return program;
   for (const QString& name : shippedFiles) {
     const QString source = ShippedFile(program, name);

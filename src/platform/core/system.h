@@ -34,6 +34,12 @@ QStringList ShippedFolders(const QString& programFolder);
 // folder.
 QString ShippedFile(const QString& programFolder, const QString& name);
 
+// The player's data folder, "$XDG_DATA_HOME/vellory/" (a data home that is
+// empty or relative: `home` + "/.local/share"), whether or not it exists.
+QString PlayerDataFolder(const QString& dataHome, const QString& home);
+// The same for this run's environment.
+QString PlayerDataFolder();
+
 // How DataFolder decides, with its inputs given: the data home (empty or
 // relative: `home` + "/.local/share"), the names of the shipped files, and
 // whether a folder can be written. Copies only files the data folder lacks,
