@@ -25,6 +25,7 @@ enum Sql : int {
   kSetProfile,
   kFindGame,
   kSaveGame,
+  kLockMember,
   kTopByRating,
   kCountRatedAbove,
   kHoldTransfer,
@@ -81,6 +82,8 @@ const char* const kStatements[kSqlCount] = {
     // kSaveGame
     "INSERT INTO games (nick, tag, kon, best, rating, r1, r2, charged_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
     "ON CONFLICT (nick, tag) DO UPDATE SET kon = $3, best = $4, rating = $5, r1 = $6, r2 = $7, charged_ms = $8",
+    // kLockMember: held to the end of the transaction
+    "SELECT 1 FROM members WHERE nick = $1 FOR UPDATE",
     // kTopByRating
     "SELECT " VELLORY_MEMBER_COLUMNS
     ", g.rating FROM games g JOIN members m ON m.nick = g.nick WHERE g.tag = $1 AND g.kon > 0 "
@@ -289,6 +292,14 @@ Member MemberFrom(const Rows& rows, int row) {
   return m;
 }
 
+// The game record of a kFindGame answer, if it has a row.
+std::optional<StoredGame> GameFrom(const Rows& r) {
+  if (r.Count() == 0) return std::nullopt;
+  StoredGame g{GameRecord{r.Int32(0, 0), r.Int32(0, 1), r.Real(0, 2), r.Int32(0, 3), r.Text(0, 4)}, std::nullopt};
+  if (!r.IsNull(0, 5)) g.chargedMs = r.Int(0, 5);
+  return g;
+}
+
 // Changes that move Quzs or places run under READ COMMITTED with row locks
 // rather than SERIALIZABLE: each one touches a few rows it can name, so
 // locking those rows (members always in nick order) is enough, and it spares
@@ -347,27 +358,20 @@ class PgStore final : public Store {
 
   // ---- Game records ----
 
-  std::optional<GameRecord> FindGame(const std::string& nick, const std::string& tag) override {
-    return Run(false, [&](Connection& c) -> std::optional<GameRecord> {
-      const Rows r = c.Run(kFindGame, {nick, tag});
-      if (r.Count() == 0) return std::nullopt;
-      return GameRecord{r.Int32(0, 0), r.Int32(0, 1), r.Real(0, 2), r.Int32(0, 3), r.Text(0, 4)};
-    });
+  std::optional<StoredGame> FindGame(const std::string& nick, const std::string& tag) override {
+    return Run(false, [&](Connection& c) { return GameFrom(c.Run(kFindGame, {nick, tag})); });
   }
 
-  void SaveGame(const std::string& nick, const std::string& tag, const GameRecord& g,
-                std::optional<int64_t> chargedMs) override {
-    Run(false, [&](Connection& c) {
-      c.Run(kSaveGame, {nick, tag, g.Kon, g.Best, g.Rating, g.R1, g.R2, chargedMs});
+  bool ChangeGame(const std::string& nick, const std::string& tag, const GameChange& change) override {
+    return Run(true, [&](Connection& c) {
+      // The member's row lock, not the record's: a first record has no row
+      // to lock yet.
+      if (c.Run(kLockMember, {nick}).Count() == 0) return false;
+      const std::optional<StoredGame> next = change(GameFrom(c.Run(kFindGame, {nick, tag})));
+      if (!next) return false;
+      const GameRecord& g = next->record;
+      c.Run(kSaveGame, {nick, tag, g.Kon, g.Best, g.Rating, g.R1, g.R2, next->chargedMs});
       return true;
-    });
-  }
-
-  std::optional<int64_t> ChargeTime(const std::string& nick, const std::string& tag) override {
-    return Run(false, [&](Connection& c) -> std::optional<int64_t> {
-      const Rows r = c.Run(kFindGame, {nick, tag});
-      if (r.Count() == 0 || r.IsNull(0, 5)) return std::nullopt;
-      return r.Int(0, 5);
     });
   }
 

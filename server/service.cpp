@@ -233,7 +233,8 @@ Reply ClubService::ReadGame(const Fields& f, const std::string& tag) {
   if (!GoodNick(nick)) return Text(kNo);
   const auto member = store_.FindMember(nick);
   if (!member || !PasswordMatches(member->passwordHash, Value(f, "pw"))) return Text(kNo);
-  const GameRecord g = store_.FindGame(nick, tag).value_or(NewGameRecord());
+  const auto stored = store_.FindGame(nick, tag);
+  const GameRecord g = stored ? stored->record : NewGameRecord();
   club::TQuzGame game;
   game.Kon = g.Kon;
   game.Best = g.Best;
@@ -257,32 +258,36 @@ Reply ClubService::SaveGame(const Fields& f, const std::string& tag) {
   const auto member = store_.FindMember(nick);
   if (!member || !PasswordMatches(member->passwordHash, Value(f, "pw"))) return Text(kFailed);
 
-  // R1 and R2 are the club's own: kept as stored.
-  const GameRecord old = store_.FindGame(nick, tag).value_or(NewGameRecord());
-  GameRecord next = old;
-  next.Kon = *kon;
-  next.Best = *best;
-  next.Rating = *rating;
   const int64_t now = Now();
+  const int64_t minMs = options_.ratedGameMinMs;
+  // Decided against the record as the store holds it inside the change, so
+  // that of two instances racing with the same save only one takes it.
+  const auto decide = [&](const std::optional<StoredGame>& stored) -> std::optional<StoredGame> {
+    const GameRecord old = stored ? stored->record : NewGameRecord();
+    // R1 and R2 are the club's own: kept as stored.
+    GameRecord next = old;
+    next.Kon = *kon;
+    next.Best = *best;
+    next.Rating = *rating;
 
-  if (old.Kon < INT32_MAX && *kon == old.Kon + 1) {
-    const double expected = club::RatingAddGame(*kon, 1, 0, old.Rating, 1);
-    if (*best != old.Best || !Near(*rating, expected, 1e-6 * std::max(1.0, std::fabs(expected))))
-      return Text(kFailed);
-    store_.SaveGame(nick, tag, next, now);
-    return Text(kOk);
-  }
+    if (old.Kon < INT32_MAX && *kon == old.Kon + 1) {
+      const double expected = club::RatingAddGame(*kon, 1, 0, old.Rating, 1);
+      if (*best != old.Best || !Near(*rating, expected, 1e-6 * std::max(1.0, std::fabs(expected))))
+        return std::nullopt;
+      return StoredGame{next, now};
+    }
 
-  const auto charged = store_.ChargeTime(nick, tag);
-  if (*kon != old.Kon || old.Kon < 1 || !charged || now - *charged < options_.ratedGameMinMs) return Text(kFailed);
-  // The inverse of RatingAddScore(K, score, 0, old, 1).
-  const double k = old.Kon;
-  const double score = (*rating - k) * k - k * (old.Rating - k);
-  const double whole = std::round(score);
-  if (!Near(score, whole, 0.01) || whole < kLowestScore || whole > kHighestScore) return Text(kFailed);
-  if (*best != std::max<int64_t>(old.Best, static_cast<int64_t>(whole))) return Text(kFailed);
-  store_.SaveGame(nick, tag, next, std::nullopt);
-  return Text(kOk);
+    const std::optional<int64_t> charged = stored ? stored->chargedMs : std::nullopt;
+    if (*kon != old.Kon || old.Kon < 1 || !charged || now - *charged < minMs) return std::nullopt;
+    // The inverse of RatingAddScore(K, score, 0, old, 1).
+    const double k = old.Kon;
+    const double score = (*rating - k) * k - k * (old.Rating - k);
+    const double whole = std::round(score);
+    if (!Near(score, whole, 0.01) || whole < kLowestScore || whole > kHighestScore) return std::nullopt;
+    if (*best != std::max<int64_t>(old.Best, static_cast<int64_t>(whole))) return std::nullopt;
+    return StoredGame{next, std::nullopt};
+  };
+  return Text(store_.ChangeGame(nick, tag, decide) ? kOk : kFailed);
 }
 
 Reply ClubService::TopTen(const std::string& tag) {

@@ -199,35 +199,39 @@ void SqliteStore::SetProfile(const std::string& nick, const club::TInfo14& i) {
 
 // ---- Game records ----
 
-std::optional<GameRecord> SqliteStore::FindGame(const std::string& nick, const std::string& tag) {
+std::optional<StoredGame> SqliteStore::FindGame(const std::string& nick, const std::string& tag) {
   std::lock_guard lock(mutex_);
-  Statement s(db_, "SELECT kon, best, rating, r1, r2 FROM games WHERE nick = ?1 AND tag = ?2");
+  Statement s(db_, "SELECT kon, best, rating, r1, r2, charged_ms FROM games WHERE nick = ?1 AND tag = ?2");
   s.Bind(1, nick).Bind(2, tag);
   if (!s.Step()) return std::nullopt;
-  return GameRecord{static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)), s.Real(2),
-                    static_cast<int32_t>(s.Int(3)), s.Text(4)};
+  StoredGame g{GameRecord{static_cast<int32_t>(s.Int(0)), static_cast<int32_t>(s.Int(1)), s.Real(2),
+                          static_cast<int32_t>(s.Int(3)), s.Text(4)},
+               std::nullopt};
+  if (!s.IsNull(5)) g.chargedMs = s.Int(5);
+  return g;
 }
 
-void SqliteStore::SaveGame(const std::string& nick, const std::string& tag, const GameRecord& g,
-                           std::optional<int64_t> chargedMs) {
-  std::lock_guard lock(mutex_);
-  Statement s(db_,
-              "INSERT OR REPLACE INTO games (nick, tag, kon, best, rating, r1, r2, charged_ms) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  s.Bind(1, nick).Bind(2, tag).Bind(3, g.Kon).Bind(4, g.Best).Bind(5, g.Rating).Bind(6, g.R1).Bind(7, g.R2);
-  if (chargedMs)
-    s.Bind(8, *chargedMs);
-  else
-    s.BindNull(8);
-  s.Run();
-}
-
-std::optional<int64_t> SqliteStore::ChargeTime(const std::string& nick, const std::string& tag) {
-  std::lock_guard lock(mutex_);
-  Statement s(db_, "SELECT charged_ms FROM games WHERE nick = ?1 AND tag = ?2");
-  s.Bind(1, nick).Bind(2, tag);
-  if (!s.Step() || s.IsNull(0)) return std::nullopt;
-  return s.Int(0);
+bool SqliteStore::ChangeGame(const std::string& nick, const std::string& tag, const GameChange& change) {
+  // BEGIN IMMEDIATE takes the file's write lock before the read, so no other
+  // connection changes the record between the read and the write.
+  return InTransaction([&] {
+    Statement member(db_, "SELECT 1 FROM members WHERE nick = ?1");
+    member.Bind(1, nick);
+    if (!member.Step()) return false;
+    const std::optional<StoredGame> next = change(FindGame(nick, tag));
+    if (!next) return false;
+    const GameRecord& g = next->record;
+    Statement s(db_,
+                "INSERT OR REPLACE INTO games (nick, tag, kon, best, rating, r1, r2, charged_ms) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    s.Bind(1, nick).Bind(2, tag).Bind(3, g.Kon).Bind(4, g.Best).Bind(5, g.Rating).Bind(6, g.R1).Bind(7, g.R2);
+    if (next->chargedMs)
+      s.Bind(8, *next->chargedMs);
+    else
+      s.BindNull(8);
+    s.Run();
+    return true;
+  });
 }
 
 std::vector<RankedMember> SqliteStore::TopByRating(const std::string& tag, int limit) {

@@ -25,10 +25,8 @@ class SqliteStore final : public Store {
   int64_t MemberCount() override;
   void SetProfile(const std::string& nick, const club::TInfo14& info) override;
 
-  std::optional<GameRecord> FindGame(const std::string& nick, const std::string& tag) override;
-  void SaveGame(const std::string& nick, const std::string& tag, const GameRecord& record,
-                std::optional<int64_t> chargedMs) override;
-  std::optional<int64_t> ChargeTime(const std::string& nick, const std::string& tag) override;
+  std::optional<StoredGame> FindGame(const std::string& nick, const std::string& tag) override;
+  bool ChangeGame(const std::string& nick, const std::string& tag, const GameChange& change) override;
   std::vector<RankedMember> TopByRating(const std::string& tag, int limit) override;
   int64_t CountRatedAbove(const std::string& tag, double rating) override;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct GameRecord {
   int32_t R1 = 0;
   // Numeric on purpose: see the note where a new record is made.
   std::string R2 = "0";
+};
+
+// A record as stored, with the time its open rated game was charged.
+struct StoredGame {
+  GameRecord record;
+  std::optional<int64_t> chargedMs;
 };
 
 // One row of a game's ranking.
@@ -57,13 +64,15 @@ class Store {
   virtual void SetProfile(const std::string& nick, const club::TInfo14& info) = 0;
 
   // ---- Game records, one per member and game tag ----
-  virtual std::optional<GameRecord> FindGame(const std::string& nick, const std::string& tag) = 0;
-  // Writes the record and, together with it, the rated-game charge: the time
-  // of a new charge, or nothing to clear it.
-  virtual void SaveGame(const std::string& nick, const std::string& tag, const GameRecord& record,
-                        std::optional<int64_t> chargedMs) = 0;
-  // When the member's rated game in that tag was charged, if one is open.
-  virtual std::optional<int64_t> ChargeTime(const std::string& nick, const std::string& tag) = 0;
+  virtual std::optional<StoredGame> FindGame(const std::string& nick, const std::string& tag) = 0;
+  // Decides a record's change from the stored one (nothing when the member
+  // has none yet): what to store, or nothing to refuse the change.
+  using GameChange = std::function<std::optional<StoredGame>(const std::optional<StoredGame>& stored)>;
+  // Reads, decides and writes in one transaction that holds the member
+  // against every other change of their records, so that two instances never
+  // both take the same charge. False when the member is unknown or `change`
+  // refused. `change` may run more than once and must not act by itself.
+  virtual bool ChangeGame(const std::string& nick, const std::string& tag, const GameChange& change) = 0;
   // Best rating first, at most `limit`.
   virtual std::vector<RankedMember> TopByRating(const std::string& tag, int limit) = 0;
   virtual int64_t CountRatedAbove(const std::string& tag, double rating) = 0;

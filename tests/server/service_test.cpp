@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "club/protocol/codec.h"
 #include "club/protocol/records.h"
@@ -238,7 +241,8 @@ TEST_F(ServiceTest, TopTenHoldsTheTenBestRatedBestFirstAndPlacesCount) {
   for (int i = 1; i <= 12; ++i) {
     const std::string nick = "P" + std::to_string(i) + "x";
     MakeMember(nick);
-    store_.SaveGame(nick, "anyvl", GameRecord{1, 1000, 1000.0 + i * 10.5, 0, "0"}, std::nullopt);
+    const StoredGame rated{GameRecord{1, 1000, 1000.0 + i * 10.5, 0, "0"}, std::nullopt};
+    ASSERT_TRUE(store_.ChangeGame(nick, "anyvl", [&](const auto&) { return rated; }));
   }
   MakeMember("Idle");  // no rated game: not ranked
   std::array<club::TQuzTop10, 10> rows{};
@@ -465,6 +469,49 @@ TEST_F(ServiceTest, RatedGameSavesAreRefusedUnlessTheyMatchAPlayableGame) {
   EXPECT_NE(SaveGame("Ann", "pw1", wrongBest), "ok");
   EXPECT_NE(End("Ann", "wrong", 1500), "ok");
   EXPECT_EQ(End("Ann", "pw1", 1500), "ok");
+}
+
+// Many instances at once (services over one store) send the same save: the
+// charge of one rated game, then its end. Each is taken exactly once.
+TEST_F(ServiceTest, ARatedGameIsChargedAndEndedOnceWhenInstancesRace) {
+  MakeMember("Ann", 0, "pw1");
+  ClubService other(store_, dir_, Options());
+  ClubService* services[] = {&service_, &other};
+  const auto race = [&](const club::TQuzGame& save) {
+    const std::string body = club::EncodeTextBody({{"nick", "Ann"},
+                                                   {"pw", "pw1"},
+                                                   {"anyvlkon", std::to_string(save.Kon)},
+                                                   {"anyvlbest", std::to_string(save.Best)},
+                                                   {"anyvlrating", club::FormatReal(save.Rating)},
+                                                   {"anyvlR1", std::to_string(save.R1)},
+                                                   {"anyvlR2", save.R2}});
+    constexpr int kRacers = 16;
+    std::atomic<int> ready{0}, taken{0};
+    std::vector<std::thread> racers;
+    for (int i = 0; i < kRacers; ++i)
+      racers.emplace_back([&, i] {
+        ++ready;
+        while (ready < kRacers) std::this_thread::yield();
+        if (services[i % 2]->Club(body, "").body == "ok") ++taken;
+      });
+    for (std::thread& t : racers) t.join();
+    return taken.load();
+  };
+
+  for (int game = 1; game <= 3; ++game) {
+    SCOPED_TRACE(game);
+    club::TQuzGame g = ReadGame("Ann", "pw1");
+    ++g.Kon;
+    g.Rating = club::RatingAddGame(g.Kon, 1, 0, g.Rating, 1);
+    EXPECT_EQ(race(g), 1);
+    EXPECT_EQ(ReadGame("Ann", "pw1"), g);
+
+    now_ += 31'000;
+    g.Rating = club::RatingAddScore(g.Kon, 1500, 0, g.Rating, 1);
+    g.Best = std::max(g.Best, 1500);
+    EXPECT_EQ(race(g), 1);
+    EXPECT_EQ(ReadGame("Ann", "pw1"), g);
+  }
 }
 
 TEST_F(ServiceTest, HostileNicksNeverReachTheStoreOrTheFiles) {

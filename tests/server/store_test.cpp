@@ -126,9 +126,9 @@ TEST(Migrations, AnUnversionedSqliteFileOpensWithEveryRowAndIsVersionedOnce) {
     EXPECT_EQ(ann->user.Info.About, "hello");
     const auto game = store.FindGame("Ann", "anyvl");
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->Kon, 3);
-    EXPECT_DOUBLE_EQ(game->Rating, 1236.5);
-    EXPECT_EQ(store.ChargeTime("Ann", "anyvl"), 1700000000000);
+    EXPECT_EQ(game->record.Kon, 3);
+    EXPECT_DOUBLE_EQ(game->record.Rating, 1236.5);
+    EXPECT_EQ(game->chargedMs, 1700000000000);
     EXPECT_EQ(store.SessionMember("s1", 0), "Ann");
     EXPECT_EQ(store.HeldTransfer("s1")->amount, 5);
     EXPECT_EQ(store.WorldTop(1, 10).at(0).Score, 2000);
@@ -166,6 +166,12 @@ void RaceForQuzsRewardsAndPlaces(Store& store) {
       club::TQuzRecord row;
       row.Score = 2000;  // all equal: the order they come in decides
       places[static_cast<std::size_t>(i)] = store.AddWorldResult(1, row);
+      // One more game each: none may overwrite another's.
+      EXPECT_TRUE(store.ChangeGame("Ann", "anyvl", [](const std::optional<StoredGame>& stored) {
+        StoredGame next = stored.value_or(StoredGame{});
+        ++next.record.Kon;
+        return std::optional(next);
+      }));
     });
   for (std::thread& t : racers) t.join();
 
@@ -175,6 +181,12 @@ void RaceForQuzsRewardsAndPlaces(Store& store) {
   EXPECT_EQ(store.FindMember("Bob")->user.R04, 9 + 25 * kRacers / 2);
   EXPECT_EQ(std::set<int64_t>(places.begin(), places.end()).size(), static_cast<std::size_t>(kRacers));
   EXPECT_EQ(*std::max_element(places.begin(), places.end()), kRacers);
+  EXPECT_EQ(store.FindGame("Ann", "anyvl")->record.Kon, kRacers);
+  // A refused change and an unknown member write nothing.
+  EXPECT_FALSE(store.ChangeGame("Ann", "anyvl", [](const auto&) { return std::optional<StoredGame>(); }));
+  EXPECT_FALSE(store.ChangeGame("Nobody", "anyvl", [](const auto&) { return std::optional(StoredGame{}); }));
+  EXPECT_EQ(store.FindGame("Ann", "anyvl")->record.Kon, kRacers);
+  EXPECT_FALSE(store.FindGame("Nobody", "anyvl"));
 }
 
 TEST(SqliteStoreRaces, EachQuzRewardAndPlaceGoesOnce) {
