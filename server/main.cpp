@@ -14,6 +14,7 @@
 
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
+#include "server/clubcopy.h"
 #include "server/options.h"
 #include "server/pgstore.h"
 #include "server/service.h"
@@ -50,6 +51,17 @@ int PrintFtpLogin() {
   return 0;
 }
 
+int Import(const CommandLine& options) {
+  try {
+    const int64_t rows = CopyClubToPostgres(options.importFile, options.database);
+    std::cout << "copied " << rows << " rows from " << options.importFile << std::endl;
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "vellory-club: " << e.what() << std::endl;
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +86,7 @@ int main(int argc, char** argv) {
       std::cerr << "vellory-club: " << options->configFile << ":\n" << problems;
   }
   if (options->ftpLoginEnv) return PrintFtpLogin();
+  if (!options->importFile.empty()) return Import(*options);
 
   // SIGINT and SIGTERM are taken by one waiting thread; every other thread,
   // the server's pool included, inherits the blocked mask.

@@ -31,6 +31,9 @@ std::string Usage() {
       "  --config FILE              read the settings file (vellory.conf) before anything\n"
       "  --ftp-login-env            print VELLORY_FTP_USER=, VELLORY_FTP_PASSWORD= and\n"
       "                             VELLORY_FTP_PORT= lines from the settings and exit\n"
+      "  --import FILE              copy the club of a SQLite file (the server that uses\n"
+      "                             it stopped) into the PostgreSQL --database, which\n"
+      "                             must hold no club yet, and exit\n"
       "  --help                     show this text and exit\n"
       "\n"
       "SIGINT or SIGTERM stops the server cleanly.\n";
@@ -72,7 +75,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--ftp-login-env") {
       c.ftpLoginEnv = true;
     } else if (!hasValue && (a == "--listen" || a == "--data" || a == "--database" || a == "--photos" ||
-                             a == "--config" || a == "--transfer-timeout" ||
+                             a == "--config" || a == "--import" || a == "--transfer-timeout" ||
                              a == "--rated-game-seconds")) {
       return fail(a + " needs a value");
     } else if (a == "--listen") {
@@ -90,6 +93,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       c.photosDir = args[++i];
     } else if (a == "--config") {
       c.configFile = args[++i];
+    } else if (a == "--import") {
+      c.importFile = args[++i];
     } else if (a == "--transfer-timeout" || a == "--rated-game-seconds") {
       const auto ms = Seconds(args[++i]);
       if (!ms) return fail(a + " wants a whole number of seconds");
@@ -98,6 +103,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       return fail("unknown option " + a);
     }
   }
+  if (!c.importFile.empty() && !IsPostgresAddress(c.database))
+    return fail("--import copies into a PostgreSQL database: give it as --database postgresql://...");
   if (!c.allowRemote && !IsLoopback(c.host))
     return fail("refusing to listen on " + c.host + ", which is not a loopback address (see --allow-remote)");
   return c;

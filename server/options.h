@@ -22,6 +22,8 @@ struct CommandLine {
   int64_t ratedGameMinMs = 30'000;
   std::string configFile;
   bool ftpLoginEnv = false;
+  // A SQLite club file to copy into the PostgreSQL --database, then exit.
+  std::string importFile;
   bool help = false;
 };
 

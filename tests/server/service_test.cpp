@@ -579,6 +579,10 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
       {{"--database", "postgresql://club@db:5432/club", "--photos", "/srv/photos"}, true},
       {{"--database"}, false},
       {{"--photos"}, false},
+      {{"--import", "club.sqlite", "--database", "postgresql://club@db/club"}, true},
+      {{"--import", "club.sqlite"}, false},  // nowhere to copy to
+      {{"--import", "club.sqlite", "--database", "other.sqlite"}, false},
+      {{"--import"}, false},
   };
   for (const Case& c : cases) {
     std::string error;

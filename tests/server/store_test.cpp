@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/clubcopy.h"
 #include "server/migrations.h"
 #include "server/pgstore.h"
 #include "server/secrets.h"
@@ -253,6 +254,94 @@ TEST_F(PgStoreTest, TextsKeepEveryByteOfTheCodePageAndNulCannotNameAnotherRow) {
   } catch (const std::runtime_error&) {
     // refused outright: as good
   }
+}
+
+// A club moved from its SQLite file: every row arrives as it was (texts in
+// code page 1251, ratings to the last bit, claimed rewards claimed), the
+// automatic keys go on after the copied ones, and a second copy or a file
+// that is no club changes nothing.
+TEST_F(PgStoreTest, ASqliteClubIsCopiedWholeAndOnlyIntoAnEmptyDatabase) {
+  TempFolder folder;
+  const std::string file = (folder.path / "club.sqlite").string();
+  const std::string moscow = "\xCC\xEE\xF1\xEA\xE2\xE0", hello = "\xCF\xF0\xE8\xE2\xE5\xF2";
+  const double rating = 1000.0 / 3.0;  // 15 digits would not give it back
+  {
+    SqliteStore old(file);
+    Member ann = Someone("Ann", 35);
+    ann.user.City = moscow;
+    ASSERT_TRUE(old.AddMember(ann));
+    ASSERT_TRUE(old.AddMember(Someone("Bob", 0)));
+    club::TInfo14 info;
+    info.About = hello;
+    old.SetProfile("Ann", info);
+    const StoredGame game{GameRecord{3, 1500, rating, 0, "0"}, 1'700'000'000'000};
+    ASSERT_TRUE(old.ChangeGame("Ann", "anyvl", [&](const auto&) { return std::optional(game); }));
+    old.HoldTransfer({"s1", "Ann", "Bob", 5, 1'700'000'000'001});
+    old.AddSession("s1", "Ann", 1'700'000'000'002);
+    old.GrantReward("s1", 10);
+    old.GrantReward("s1", 25);
+    ASSERT_TRUE(old.ClaimReward("s1", "Ann", 25));
+    club::TQuzRecord row;
+    row.Nick = "Ann";
+    for (const auto& [table, score] : {std::pair{1, 2000}, {1, 3000}, {101, 100}}) {
+      row.Score = score;
+      old.AddWorldResult(table, row);
+    }
+    club::TQuzStat delta;
+    delta.Stat1 = 12;
+    delta.Stat4 = "2.2";
+    old.AddStatistics(7, delta);
+  }
+
+  EXPECT_EQ(CopyClubToPostgres(file, url_), 2 + 1 + 1 + 1 + 2 + 1 + 3 + 1);
+  const std::unique_ptr<Store> pgStore = OpenPgStore(url_);
+  Store& store = *pgStore;
+  const auto ann = store.FindMember("Ann");
+  ASSERT_TRUE(ann);
+  EXPECT_EQ(ann->user.City, moscow);
+  EXPECT_EQ(ann->user.Info.About, hello);
+  EXPECT_EQ(ann->user.R04, 60);
+  EXPECT_EQ(ann->passwordHash, "h");
+  const auto game = store.FindGame("Ann", "anyvl");
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->record.Rating, rating);
+  EXPECT_EQ(game->record.Best, 1500);
+  EXPECT_EQ(game->chargedMs, 1'700'000'000'000);
+  EXPECT_EQ(store.HeldTransfer("s1")->createdMs, 1'700'000'000'001);
+  EXPECT_EQ(store.SessionMember("s1", 0), "Ann");
+  EXPECT_FALSE(store.ClaimReward("s1", "Ann", 25));
+  EXPECT_TRUE(store.ClaimReward("s1", "Ann", 10));
+  const auto top = store.WorldTop(1, 10);
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].Score, 3000);
+  EXPECT_EQ(top[0].RID, 2);
+  EXPECT_EQ(top[1].RID, 1);
+  club::TQuzRecord later;
+  later.Score = 3000;
+  EXPECT_EQ(store.AddWorldResult(1, later), 2);  // after the equal earlier one
+  EXPECT_EQ(store.WorldTop(1, 10)[1].RID, 4);
+  store.GrantReward("s2", 5);  // the rewards' key goes on too
+  EXPECT_TRUE(store.ClaimReward("s2", "Bob", 5));
+  EXPECT_EQ(store.Statistics(7).Stat1, 12);
+  EXPECT_EQ(store.Statistics(7).Stat4, "2.2");
+
+  EXPECT_THROW(CopyClubToPostgres(file, url_), std::runtime_error);
+  EXPECT_EQ(store.WorldCount(1), 3);
+  EXPECT_EQ(store.MemberCount(), 2);
+
+  const std::string empty = pg_.NewDatabase();
+  ASSERT_FALSE(empty.empty()) << pg_.error();
+  EXPECT_THROW(CopyClubToPostgres((folder.path / "missing.sqlite").string(), empty), std::runtime_error);
+  EXPECT_FALSE(fs::exists(folder.path / "missing.sqlite"));
+  const fs::path other = folder.path / "other.sqlite";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  EXPECT_THROW(CopyClubToPostgres(other.string(), empty), std::runtime_error);
+  EXPECT_EQ(OpenPgStore(empty)->MemberCount(), 0);
 }
 
 TEST_F(PgStoreTest, ADatabaseThatGoesAwayFailsCallsAndIsReconnectedWhenBack) {
