@@ -5,7 +5,9 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "server/pgstore.h"
@@ -110,22 +112,23 @@ class Target {
   PGconn* conn_;
 };
 
-// One row's values in PostgreSQL's text form; a real keeps every bit (SQLite
-// would print it with 15 digits only).
-std::vector<std::string> RowValues(sqlite3_stmt* s, int columns, std::vector<bool>& nulls) {
-  std::vector<std::string> values(static_cast<std::size_t>(columns));
+// One row's values in PostgreSQL's text form, nothing for NULL; a real keeps
+// every bit (SQLite would print it with 15 digits only).
+std::vector<std::optional<std::string>> RowValues(sqlite3_stmt* s, int columns) {
+  std::vector<std::optional<std::string>> values;
   for (int c = 0; c < columns; ++c) {
-    const auto i = static_cast<std::size_t>(c);
-    nulls[i] = sqlite3_column_type(s, c) == SQLITE_NULL;
-    if (nulls[i]) continue;
-    if (sqlite3_column_type(s, c) == SQLITE_FLOAT) {
+    const int type = sqlite3_column_type(s, c);
+    if (type == SQLITE_NULL) {
+      values.emplace_back();
+    } else if (type == SQLITE_FLOAT) {
       char buffer[32];
       const auto end = std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_double(s, c)).ptr;
-      values[i].assign(buffer, end);
+      values.emplace_back(std::string(buffer, end));
     } else {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-      values[i].assign(text, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-      if (values[i].find('\0') != std::string::npos) throw std::runtime_error("a NUL byte in a stored text");
+      std::string value(text, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+      if (value.find('\0') != std::string::npos) throw std::runtime_error("a NUL byte in a stored text");
+      values.emplace_back(std::move(value));
     }
   }
   return values;
@@ -155,12 +158,11 @@ int64_t CopyClubToPostgres(const std::string& sqliteFile, const std::string& con
     for (int c = 1; c <= columns; ++c) placeholders += (c > 1 ? ", $" : "$") + std::to_string(c);
     target.Prepare(t.name, std::string("INSERT INTO ") + t.name + " (" + t.columns + ") VALUES (" + placeholders + ")");
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> select(source.Select(t), &sqlite3_finalize);
-    std::vector<bool> nulls(static_cast<std::size_t>(columns));
     int step;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-      const std::vector<std::string> values = RowValues(select.get(), columns, nulls);
+      const auto values = RowValues(select.get(), columns);
       std::vector<const char*> params;
-      for (std::size_t i = 0; i < values.size(); ++i) params.push_back(nulls[i] ? nullptr : values[i].c_str());
+      for (const auto& v : values) params.push_back(v ? v->c_str() : nullptr);
       target.Insert(t.name, params);
       ++copied;
     }

@@ -259,7 +259,6 @@ Reply ClubService::SaveGame(const Fields& f, const std::string& tag) {
   if (!member || !PasswordMatches(member->passwordHash, Value(f, "pw"))) return Text(kFailed);
 
   const int64_t now = Now();
-  const int64_t minMs = options_.ratedGameMinMs;
   // Decided against the record as the store holds it inside the change, so
   // that of two instances racing with the same save only one takes it.
   const auto decide = [&](const std::optional<StoredGame>& stored) -> std::optional<StoredGame> {
@@ -278,7 +277,7 @@ Reply ClubService::SaveGame(const Fields& f, const std::string& tag) {
     }
 
     const std::optional<int64_t> charged = stored ? stored->chargedMs : std::nullopt;
-    if (*kon != old.Kon || old.Kon < 1 || !charged || now - *charged < minMs) return std::nullopt;
+    if (*kon != old.Kon || old.Kon < 1 || !charged || now - *charged < options_.ratedGameMinMs) return std::nullopt;
     // The inverse of RatingAddScore(K, score, 0, old, 1).
     const double k = old.Kon;
     const double score = (*rating - k) * k - k * (old.Rating - k);
