@@ -1,5 +1,7 @@
-// A PostgreSQL server of the test's own: initdb in a temporary folder, then
-// `postgres` on 127.0.0.1, a free port and a socket in that folder. Under
+// A PostgreSQL server of the test's own: initdb in a temporary folder (or a
+// copy of the cluster that VELLORY_PG_TEMPLATE names, made once per test run
+// by tests/support/pg_template.sh), then `postgres` on 127.0.0.1, a free port
+// and a socket in that folder. Under
 // root both run as "nobody" (PostgreSQL refuses root). The postmaster is a
 // tied child that gets SIGINT (a fast shutdown) when the test process dies;
 // a normal end stops it with `pg_ctl stop`. Every wait is bounded.
@@ -50,8 +52,12 @@ class PgServer {
         return;
       }
     }
-    if (RunToEnd({Bin("initdb"), "-D", Data(), "-U", "postgres", "-A", "trust", "-E", "UTF8", "--locale=C",
-                  "--no-sync", "--no-instructions"}) != 0) {
+    // A copy of the test run's template cluster costs a twentieth of initdb.
+    const char* templ = std::getenv("VELLORY_PG_TEMPLATE");
+    const bool copied = templ && *templ && std::filesystem::is_directory(templ) &&
+                        RunToEnd({"/bin/cp", "-a", std::string(templ), Data()}) == 0;
+    if (!copied && RunToEnd({Bin("initdb"), "-D", Data(), "-U", "postgres", "-A", "trust", "-E", "UTF8",
+                             "--locale=C", "--no-sync", "--no-instructions"}) != 0) {
       error_ = "initdb failed";
       return;
     }
