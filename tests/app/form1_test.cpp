@@ -2,6 +2,7 @@
 // news, intro, menu, a short game played with real mouse events, and the end
 // of the game with its reward, champions entry and the menu's return.
 #include "mainwindow_fixture.h"
+#include "platform/widgets/gifplayer.h"
 
 using namespace vellory;
 using namespace vellory::testing;
@@ -312,6 +313,10 @@ TEST_F(MainWindowTest, TwoLanguageSwitchesRestoreEveryLabel) {
   Open();
   const MenuWindows windows = WireWindows(*form);
   ClickAt(form.get(), QPoint(480, 270));
+  // The menu's figures play through once after it shows: held still, the
+  // pictures compared below change with the language alone, however slowly
+  // the test runs.
+  for (auto* figure : form->findChildren<platform::GifPlayer*>()) figure->Stop();
   form->ApplyLanguage();
   QApplication::processEvents();
   const QImage menu = form->grab().toImage();
