@@ -25,8 +25,10 @@ void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, c
   port.ReportGame(counters);
 
   if (club.ClubState == club::kRatedArmed && club.RatedGame) {
-    while (!port.RecordRatedResult(main.LastResult) && port.AskRepeat()) {
+    club::RatedSave saved;
+    while ((saved = port.RecordRatedResult(main.LastResult)) == club::RatedSave::Failed && port.AskRepeat()) {
     }
+    if (saved == club::RatedSave::NotCharged) port.ShowNotCharged();
   }
   club.RatedGame = false;
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/mainstate.h"
+#include "club/gamerecord.h"
 #include "club/session.h"
 #include "shell/settings.h"
 
@@ -32,14 +33,15 @@ class EndGamePort {
   virtual void ShowCartridgeReward() = 0;
   virtual void PlayJingle() = 0;
   virtual void ReportGame(const GameCounters& counters) { (void)counters; }
-  // Reads the rated game record, adds the result and saves it; false when a
-  // request failed.
-  virtual bool RecordRatedResult(int score) {
+  // Reads the rated game record, adds the result and saves it.
+  virtual club::RatedSave RecordRatedResult(int score) {
     (void)score;
-    return false;
+    return club::RatedSave::Failed;
   }
   // Asks whether to try the rated record again after a failure.
   virtual bool AskRepeat() = 0;
+  // Says that the record held no started game, so the result is not rated.
+  virtual void ShowNotCharged() = 0;
   // Loads and checks the champions table. False when it is missing or
   // altered: the port has reported it and closes the window.
   virtual bool CheckChampions() = 0;

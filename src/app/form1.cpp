@@ -83,7 +83,9 @@ namespace {
 constexpr const char* kEffects[] = {"MKill1", "MKill2", "MKill3", "MKill4", "MKill5", "MShut1", "MShut2", "MWin"};
 constexpr const char* kVersion = "V 2.2";
 
-// The three shooter figures: picture, place, sound and the frame it plays on.
+// A rated game whose record, read back at its end, holds no game: its start
+// was never counted, so there is nothing to add the result to.
+constexpr WordPair kNoStartedGame{{"The club holds no started game of yours.", "В клубе нет начатой Вами игры."}};
 constexpr WordPair kSoundOff{{"Sound off: press M to hear it again", "Звук выключен: M включает его снова"}};
 
 // A loudspeaker struck through, light with a dark edge so that it reads over
@@ -106,6 +108,7 @@ QImage MuteMark() {
   return mark;
 }
 
+// The three shooter figures: picture, place, sound and the frame it plays on.
 struct Hunter {
   const char* picture;
   QRect place;
@@ -135,6 +138,9 @@ TForm1::TForm1(platform::Clock& clock, platform::Random& random, Form1Services s
                  Qt::WindowCloseButtonHint);
   FormCreate();
   CentreOnDesktop();
+  // The close box ends the program even while a club window is open over
+  // this one.
+  platform::CloseEvenWhenBlocked(this);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -284,8 +290,14 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // The program ends with this window, whatever waits: a club request ends
+  // now, and the windows over this one close (left open, they would keep
+  // the program running without its window).
+  CancelClubWait();
   FormDestroy();
   event->accept();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible() && window->parentWidget()) window->close();
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
@@ -358,15 +370,23 @@ class TForm1::StartupSteps : public StartupPort {
   bool MakersCopy() override {
     return Champions().DistributionLabel == QString::fromLatin1(kMakersLabel.data(), kMakersLabel.size());
   }
-  void WriteSettings() override { WriteSettingsFile(f_.SettingsPath()); }
+  // A window closed during a request has written its settings and removed
+  // its music: the steps after the request leave both alone.
+  void WriteSettings() override {
+    if (!f_.destroyed_) WriteSettingsFile(f_.SettingsPath());
+  }
   bool ReportStart(bool unique) override {
+    if (f_.destroyed_) return false;
     return ClubRequest([unique] { return club::ReportStart(ClubClient(), ClubAddressesNow(), unique); });
   }
   bool AutoLogin() override {
+    if (f_.destroyed_) return false;
     const QString folder = f_.services_.Folder;
     return ClubRequest([&folder] { return club::AutoLogin(ClubClient(), ClubAddressesNow(), folder); });
   }
-  void OpenMusic() override { f_.audio_.MusicOpen(platform::ResourceBytes("MBGSound"), f_.tempFolder_); }
+  void OpenMusic() override {
+    if (!f_.destroyed_) f_.audio_.MusicOpen(platform::ResourceBytes("MBGSound"), f_.tempFolder_);
+  }
 
  private:
   TForm1& f_;
@@ -578,8 +598,10 @@ void TForm1::Button1Click() {
   PlayClick();
   s.RatedGame = false;
   if (OnClubWindow) OnClubWindow(true);  // the rated-game box can be ticked there
+  if (destroyed_) return;
   if (s.ClubState == club::kRatedArmed &&
       !ClubRequest([] { return club::StartRatedGame(ClubClient(), ClubAddressesNow()); })) {
+    if (destroyed_) return;
     // The game could not be charged (the state is 1 now): it runs unrated.
     ShowNoticeLines(Text(wCouldNotConnect), Text(wGameNotRated));
   }
@@ -628,46 +650,58 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y) {
   MouseDown(game_, b, x, y, [this](const char* n) { PlayEffect(n); });
 }
 
-// The end of a game as the main window carries it out.
+// The end of a game as the main window carries it out. Once the window has
+// closed (during one of the chain's requests), the steps still to come open
+// no window and send nothing.
 class TForm1::EndSteps : public EndGamePort {
  public:
   explicit EndSteps(TForm1& form) : f_(form) {}
-  void ShowMenu() override { f_.ShowMenu(true); }
+  void ShowMenu() override {
+    if (!f_.destroyed_) f_.ShowMenu(true);
+  }
   void ShowCartridgeReward() override {
-    if (f_.OnCartridgeReward) f_.OnCartridgeReward();
+    if (f_.OnCartridgeReward && !f_.destroyed_) f_.OnCartridgeReward();
   }
   void PlayJingle() override { f_.PlayEffect("MWin"); }
   void ReportGame(const GameCounters&) override {
+    if (f_.destroyed_) return;
     const int score = Main().LastResult;
     ClubRequest([score] { return club::ReportGame(ClubClient(), ClubAddressesNow(), score); });
   }
-  bool RecordRatedResult(int score) override {
+  club::RatedSave RecordRatedResult(int score) override {
+    if (f_.destroyed_) return club::RatedSave::Failed;
     return ClubRequest([score] { return club::SaveRatedScore(ClubClient(), ClubAddressesNow(), score); });
   }
   int SubmitWorldTopTen(int score) override {
     club::ClubSessionState& s = club::ClubSession();
     s.WorldScore = score;
     s.WorldPlace = -1;
-    if (f_.OnWorldTopTenSubmit) f_.OnWorldTopTenSubmit();
+    if (f_.OnWorldTopTenSubmit && !f_.destroyed_) f_.OnWorldTopTenSubmit();
     return s.WorldPlace;
   }
   bool AddQuzs(int amount) override {
+    if (f_.destroyed_) return false;
     const std::string nick = club::ClubSession().QuzUser.Nick;
     return ClubRequest([&nick, amount] { return club::AddQuzs(ClubClient(), ClubAddressesNow(), nick, amount); });
   }
   void ReadBalance() override {
+    if (f_.destroyed_) return;
     const std::string nick = club::ClubSession().QuzUser.Nick;
     if (const std::optional<int32_t> balance =
             ClubRequest([&nick] { return club::ReadQuzs(ClubClient(), ClubAddressesNow(), nick); }))
       club::ClubSession().QuzUser.R04 = *balance;
   }
   bool AskRepeat() override {
+    if (f_.destroyed_) return false;
     const QString question = Text(wCouldNotConnect) + "\n\r" + Text(wRepeat);
     if (f_.OnConfirm) return f_.OnConfirm(question);
     return QMessageBox::question(&f_, ProductName(), question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   }
-  bool CheckChampions() override { return f_.CheckChampionsFile(); }
+  void ShowNotCharged() override {
+    if (!f_.destroyed_) f_.ShowNoticeLines(Text(kNoStartedGame), Text(wGameNotRated));
+  }
+  bool CheckChampions() override { return !f_.destroyed_ && f_.CheckChampionsFile(); }
   std::optional<int> LowestChampionScore() override {
     const std::optional<ChampionScores> scores = LowestScore(f_.ChampionsPath());
     if (!scores) return std::nullopt;
@@ -675,7 +709,7 @@ class TForm1::EndSteps : public EndGamePort {
   }
   void EnterChampion(int score) override { f_.EnterChampion(score); }
   void ShowQuzsReward(int amount) override {
-    f_.ShowNoticeLines(Text(wYouEarned) + " " + QString::number(amount) + " Quzs!!!");
+    if (!f_.destroyed_) f_.ShowNoticeLines(Text(wYouEarned) + " " + QString::number(amount) + " Quzs!!!");
   }
 
  private:

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/widgets/windowhints.h"
+
 namespace vellory {
 
 PictureFit FitPicture(QSize picture, QSize window, double ratio) {
@@ -68,6 +70,7 @@ FullscreenView::FullscreenView(QWidget* content) : content_(content) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setMouseTracking(true);
+  platform::CloseEvenWhenBlocked(this);  // as the main window's close box
 }
 
 FullscreenView::~FullscreenView() {
@@ -83,6 +86,9 @@ void FullscreenView::Enter() {
   setWindowTitle(content_->windowTitle());
   setWindowIcon(content_->windowIcon());
   windowPlace_ = content_->pos();
+  // The scene clears it, and without it the program would outlive the
+  // window's close after full screen.
+  quitOnClose_ = content_->testAttribute(Qt::WA_QuitOnClose);
   content_->hide();
   // Windows the content opens (its dialogs, their lists and menus) stay real
   // windows over this one rather than being drawn into the picture, where a
@@ -108,6 +114,7 @@ void FullscreenView::Leave() {
   // Still marked shown from the scene: hidden first, or showing does nothing.
   content_->hide();
   content_->overrideWindowFlags(content_->windowFlags() & ~Qt::BypassGraphicsProxyWidget);
+  content_->setAttribute(Qt::WA_QuitOnClose, quitOnClose_);
   hide();
   content_->move(windowPlace_);
   content_->show();

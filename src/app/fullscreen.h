@@ -73,6 +73,7 @@ class FullscreenView : public QGraphicsView {
   PictureFit fit_;
   std::optional<QPoint> lastPress_;
   QPoint windowPlace_;  // the content's own window's place, for the way back
+  bool quitOnClose_ = true;  // the content's, for the way back
 };
 
 }  // namespace vellory

@@ -79,14 +79,15 @@ bool StartRatedGame(platform::HttpClient& client, const ClubAddresses& addresses
   return s.RatedGame;
 }
 
-bool SaveRatedScore(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score) {
+RatedSave SaveRatedScore(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score) {
   ClubSessionState& s = ClubSession();
-  if (s.ClubState != kRatedArmed || !s.RatedGame) return false;
+  if (s.ClubState != kRatedArmed || !s.RatedGame) return RatedSave::Failed;
   TQuzGame game;
   bool stored = false;
+  const bool read = ReadGame(client, addresses, s.QuzUser.Nick, s.QuzUser.Pw, game);
   // A record without games cannot average a score (the start charged none),
   // so it is only stored when the start counted it.
-  if (ReadGame(client, addresses, s.QuzUser.Nick, s.QuzUser.Pw, game) && game.Kon > 0) {
+  if (read && game.Kon > 0) {
     const TQuzGame kept = game;
     game.Rating = RatingAddScore(game.Kon, score, 0, game.Rating, 1);
     game.Best = std::max(game.Best, score);
@@ -97,7 +98,8 @@ bool SaveRatedScore(platform::HttpClient& client, const ClubAddresses& addresses
     }
   }
   s.QuzGame = game;
-  return stored;
+  if (stored) return RatedSave::Stored;
+  return read && game.Kon <= 0 ? RatedSave::NotCharged : RatedSave::Failed;
 }
 
 bool EndRatedGame(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score,
@@ -105,8 +107,10 @@ bool EndRatedGame(platform::HttpClient& client, const ClubAddresses& addresses, 
   ClubSessionState& s = ClubSession();
   bool stored = false;
   if (s.ClubState == kRatedArmed && s.RatedGame) {
-    while (!(stored = SaveRatedScore(client, addresses, score)) && repeat && repeat()) {
+    RatedSave saved;
+    while ((saved = SaveRatedScore(client, addresses, score)) == RatedSave::Failed && repeat && repeat()) {
     }
+    stored = saved == RatedSave::Stored;
   }
   s.RatedGame = false;
   return stored;

@@ -30,12 +30,20 @@ bool ReadTopTen(platform::HttpClient& client, const ClubAddresses& addresses, st
 // game that cannot be charged drops ClubState to 1, and the window says so.
 bool StartRatedGame(platform::HttpClient& client, const ClubAddresses& addresses);
 
+// What one attempt to add a rated result came to.
+enum class RatedSave {
+  Stored,
+  Failed,      // a request failed or the club refused the save: worth another try
+  NotCharged,  // the record holds no game, so the start was never counted: a
+               // repeat would find the same
+};
+
 // One attempt to add `score` to the rated record (ClubState 3 with a
 // charged game): read, add by the rating rule, save. RatedGame stays.
-bool SaveRatedScore(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score);
+RatedSave SaveRatedScore(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score);
 // The end of a rated game: adds `score` to the record, asking `repeat`
 // ("Could not connect to server! Repeat?") after each failure while it says
-// yes. Clears RatedGame; true when the score was stored. ClubState stays: the
+// yes (not after NotCharged). Clears RatedGame; true when the score was stored. ClubState stays: the
 // caller drops 3 to 2 once the whole end-of-game chain has run.
 bool EndRatedGame(platform::HttpClient& client, const ClubAddresses& addresses, int32_t score,
                   const std::function<bool()>& repeat);

@@ -36,6 +36,8 @@ void ReadChairman() {
   club::ClubSessionState& s = club::ClubSession();
   const club::ClubAddresses addresses = ClubAddressesNow();
   const std::string nick = s.TopTen[0].Nick;
+  // A failed read must not leave the last chairman's profile beside this nick.
+  s.ChairmanInfo = {};
   club::ReadInfo(ClubClient(), addresses, nick, s.ChairmanInfo);
   std::optional<std::string> photo = club::ReadPhoto(addresses, nick);
   s.ChairmanPhotoLoaded = photo.has_value();

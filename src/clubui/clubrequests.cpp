@@ -86,19 +86,65 @@ QString ClubProgramFolder() {
   return platform::DataFolder();
 }
 
-void WaitForClub(const std::function<void()>& work) {
-  static bool waiting = false;
+namespace {
+
+// The running wait's requests.
+platform::RequestGroup* runningGroup = nullptr;
+
+// Installed on the application while a request waits: drops the player's
+// clicks, keys and shortcuts, and lets a close from the window manager
+// through, cancelling the requests. (A loop that excludes user input would
+// hold the close too: the window system counts it as input.)
+class WaitFilter : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::ContextMenu:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+        return true;
+      case QEvent::Close:
+        if (event->spontaneous()) CancelClubWait();
+        return false;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+void CancelClubWait() {
+  if (runningGroup) runningGroup->Cancel();
+}
+
+void WaitForClub(const std::function<void()>& work, platform::RequestGroup* group) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (waiting || !app || QThread::currentThread() != app->thread()) {
+  if (runningGroup || !app || QThread::currentThread() != app->thread()) {
     work();
     return;
   }
-  waiting = true;
+  platform::RequestGroup own;
+  runningGroup = group ? group : &own;
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  WaitFilter filter;
+  app->installEventFilter(&filter);
   QEventLoop loop;
   std::exception_ptr error;
-  std::thread worker([&] {
+  std::thread worker([&, requests = runningGroup] {
     try {
+      platform::RequestGroupScope scope(*requests);
       work();
     } catch (...) {
       error = std::current_exception();
@@ -106,11 +152,11 @@ void WaitForClub(const std::function<void()>& work) {
     // Posted to the loop: delivered once it runs, even if the work was quicker.
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
-  // Paint, timers and the answer's event run; mouse and keys wait for later.
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
   worker.join();
+  app->removeEventFilter(&filter);
   QGuiApplication::restoreOverrideCursor();
-  waiting = false;
+  runningGroup = nullptr;
   if (error) std::rethrow_exception(error);
 }
 

@@ -65,19 +65,26 @@ QString ClubProgramFolder();
 
 // Runs `work` (club requests) on a worker thread and returns when it is
 // done. Meanwhile the windows keep painting and animating under a busy
-// cursor, and the player's input waits: it is delivered after the answer, so
-// requests keep their order and never overlap. A call made while another
-// waits runs directly.
-void WaitForClub(const std::function<void()>& work);
+// cursor, and the player's clicks and keys are dropped, so requests keep
+// their order and never overlap. A window the player closes meanwhile closes
+// at once, and the close cancels the wait's requests (see CancelClubWait).
+// The requests belong to `group` when one is given (a window's several
+// waits that give up together), else to a group of the wait's own. A call
+// made while another waits runs directly.
+void WaitForClub(const std::function<void()>& work, platform::RequestGroup* group = nullptr);
+
+// Ends the running wait's requests at once (they fail as if the server were
+// unreachable); nothing when no wait runs. For a window that closes.
+void CancelClubWait();
 
 template <class Request>
-auto ClubRequest(Request&& request) -> decltype(request()) {
+auto ClubRequest(Request&& request, platform::RequestGroup* group = nullptr) -> decltype(request()) {
   using Result = decltype(request());
   if constexpr (std::is_void_v<Result>) {
-    WaitForClub([&] { request(); });
+    WaitForClub([&] { request(); }, group);
   } else {
     std::optional<Result> result;
-    WaitForClub([&] { result.emplace(request()); });
+    WaitForClub([&] { result.emplace(request()); }, group);
     return std::move(*result);
   }
 }

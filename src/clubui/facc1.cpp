@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "club/gamerecord.h"
 #include "club/session.h"
@@ -38,27 +40,45 @@ void ClubPage::paintEvent(QPaintEvent*) {
 
 TFAcc1::TFAcc1(bool openedForNewGame, QWidget* parent)
     : TModalForm(parent, kClient), openedForNewGame_(openedForNewGame) {
+  // What the opening reads counts as unread until its answer comes: an
+  // earlier window's answers would pass for this one's.
+  club::ClubSessionState& s = club::ClubSession();
+  s.TopTenRead = false;
+  s.MemberCountRead = false;
+  if (s.ClubState >= club::kLoggedIn) s.GameRecordRead = false;
   FormCreate();
 }
 
 TFAcc1::~TFAcc1() = default;
 
 void TFAcc1::ReadOpeningData() {
-  ClubRequest([] {
-    club::ClubSessionState& s = club::ClubSession();
-    s.TopTenRead = club::ReadTopTen(ClubClient(), ClubAddressesNow(), s.TopTen);
-    if (s.ClubState >= club::kLoggedIn) ReadOwnGameAndPlace();
-    ReadMemberCountNow();
-    if (s.ClubState >= club::kLoggedIn) ReadOwnPhotoAndProfile();
-    // The chairman is shown whether or not anybody is logged in.
-    ReadChairman();
-  });
+  if (openingRead_) return;
+  openingRead_ = true;
+  loading_ = true;
+  club::ClubSessionState& s = club::ClubSession();
+  platform::RequestGroup opening(/*giveUpAfterTimeout=*/true);
+  const std::function<void()> reads[] = {
+      [&s] { s.TopTenRead = club::ReadTopTen(ClubClient(), ClubAddressesNow(), s.TopTen); },
+      [&s] {
+        if (s.ClubState >= club::kLoggedIn) ReadOwnGameAndPlace();
+      },
+      [] { ReadMemberCountNow(); },
+      [&s] {
+        if (s.ClubState >= club::kLoggedIn) ReadOwnPhotoAndProfile();
+      },
+      // The chairman is shown whether or not anybody is logged in.
+      [] { ReadChairman(); },
+  };
+  for (const auto& read : reads) {
+    ClubRequest(read, &opening);
+    DrawCurrentPage();
+  }
+  loading_ = false;
+  DrawCurrentPage();
 }
 
 void TFAcc1::FormCreate() {
   SetPlayClick(PlayClubClick);
-  // Everything the tabs show is fetched before the window appears.
-  ReadOpeningData();
 
   LoadJpegResource("BGAccount", background_);
   SetBackdrop(background_);
@@ -79,7 +99,7 @@ void TFAcc1::FormCreate() {
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { DrawCurrentPage(); });
   ButtonOk = MakeOkButton(this, QRect(5, 550, 710, 45));
   ButtonOk->setText("Ok");
-  connect(ButtonOk, &QAbstractButton::clicked, this, &QDialog::accept);
+  CloseOnClick(ButtonOk);
 }
 
 ClubPage* TFAcc1::Page(int index) const {
@@ -120,6 +140,8 @@ void TFAcc1::FormShow() {
                                "Quzs",           Text(wAboutMe),   Text(wTheChairman)};
   for (int i = 0; i < 6; ++i) PageControl1->setTabText(i, captions[i]);
   DrawCurrentPage();
+  // The window is on the screen before anything is asked of the club.
+  if (!openingRead_) QTimer::singleShot(0, this, [this] { ReadOpeningData(); });
 }
 
 }  // namespace vellory

@@ -42,10 +42,21 @@ class ClubPage : public QWidget {
 
 class TFAcc1 : public TModalForm {
  public:
-  // Runs the opening sequence: the club requests first, then the pages.
-  // `openedForNewGame`: opened by "New Game", so a rated game can be armed.
+  // Makes the pages; what the club holds is read once the window shows
+  // (ReadOpeningData). `openedForNewGame`: opened by "New Game", so a rated
+  // game can be armed.
   TFAcc1(bool openedForNewGame, QWidget* parent = nullptr);
   ~TFAcc1() override;
+
+  // The opening's reads, one request after another, each redrawing the page
+  // so that the rows fill as the answers come. Once the server has left one
+  // unanswered for its whole limit, or the window has closed, the rest give
+  // up at once. Runs once per window, queued by its first show; a call
+  // before that runs it at once.
+  void ReadOpeningData();
+  // The opening's reads are still under way: what they fill is not "No
+  // Connect" yet.
+  bool Loading() const { return loading_; }
 
   bool OpenedForNewGame() const { return openedForNewGame_; }
   // The status icon: the background under it, the account picture and the
@@ -72,10 +83,11 @@ class TFAcc1 : public TModalForm {
 
  private:
   void FormCreate();
-  void ReadOpeningData();
   ClubPage* Page(int index) const;
 
   bool openedForNewGame_;
+  bool openingRead_ = false;
+  bool loading_ = false;
   QImage background_;
 };
 

@@ -165,11 +165,16 @@ void TFAcc2::ButtonOKFClick() {
     ClubMessage(this, Text(wPhotoUploadFailed));
     return;
   }
-  const std::optional<std::string> photo =
+  std::optional<std::string> photo =
       ClubRequest([&] { return club::ReadPhoto(ClubAddressesNow(), s.QuzUser.Nick); });
+  // The club now holds the file just sent: when reading it back fails, that
+  // file is the photo, not the default picture.
+  if (!photo) {
+    QFile sent(chosenPhoto_);
+    if (sent.open(QIODevice::ReadOnly)) photo = sent.readAll().toStdString();
+  }
   s.OwnPhotoLoaded = photo.has_value();
-  // A failed download keeps the picture held before.
-  if (photo) s.OwnPhoto = *photo;
+  if (photo) s.OwnPhoto = std::move(*photo);
   ShowPhoto(ProfilePhoto(s.OwnPhotoLoaded, s.OwnPhoto, s.QuzUser.Sex));
   ButtonOKF->setEnabled(false);
 }

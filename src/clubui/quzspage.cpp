@@ -185,7 +185,7 @@ void QuzsPage::ButtonQuzsAddMeClick() {
   ClubCopyToClipboard(OwnNick() + "#" + Text(wRefill));
   ClubMessage(this, Text(wAddCommentWhenPaying), Text(wPaymentCreditedWithin24h));
   // Kept enciphered like the club's other addresses, deciphered for this use.
-  const std::string page = DecodeText(Config().PaymentAddress, Config().ClubKey);
+  const std::string page = DecodeText(Config().PaymentAddress, Config().SettingsKey);
   if (!page.empty()) ClubOpenWebAddress(QString::fromStdString(page) + "100");
 }
 

@@ -86,6 +86,11 @@ TQuzSuperButton* MakeRefreshButton(QWidget* parent, QPoint at, const std::functi
 
 QString NoConnectText() { return QString::fromLatin1(kNoConnect); }
 
+QString UnreadText(const ClubPage& page) {
+  static constexpr WordPair kLoading{{"Loading…", "Загрузка…"}};
+  return page.Window().Loading() ? Text(kLoading) : NoConnectText();
+}
+
 QImage TablePage::TitledPicture(const QString& title) {
   drawnTexts_ = {title};
   QImage picture(kPicture, QImage::Format_ARGB32_Premultiplied);
@@ -137,7 +142,7 @@ void ResultsPage::DrawPage() {
     if (i == 0 || haveValues) {
       DrawText(p, values[i], 0, 682, top + 12, 'r');
     } else if (!s.GameRecordRead) {
-      DrawText(p, NoConnectText(), 350, 692, top + 12, 'c');
+      DrawText(p, UnreadText(*this), 350, 692, top + 12, 'c');
     }
   }
   DrawPlatformBadges(p);
@@ -179,7 +184,7 @@ void TopTenPage::DrawPage() {
   for (int i = 1; i <= 10; ++i) {
     const int top = 65 + 30 * i;
     if (!s.TopTenRead) {
-      DrawText(p, NoConnectText(), 50, 250, top, 'c');
+      DrawText(p, UnreadText(*this), 50, 250, top, 'c');
       continue;
     }
     const club::TQuzTop10& row = s.TopTen[static_cast<size_t>(i - 1)];

@@ -19,6 +19,9 @@ TQuzSuperButton* MakeRefreshButton(QWidget* parent, QPoint at, const std::functi
 
 // What the tables write where the club could not be read.
 QString NoConnectText();
+// What a cell shows that the club has not filled: "No Connect", or while the
+// window's opening reads are still under way, that they are.
+QString UnreadText(const ClubPage& page);
 
 // A page drawn as a table of texts. The texts of the last drawing are kept in
 // drawing order, so a test can tell what a cell says without reading glyphs.

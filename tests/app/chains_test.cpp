@@ -146,11 +146,12 @@ class OfflineEnd : public EndGamePort {
   std::optional<int> LowestChampionScore() override { return lowest; }
   void EnterChampion(int score) override { steps.push_back("champion:" + std::to_string(score)); }
   void ShowQuzsReward(int amount) override { steps.push_back("you-get:" + std::to_string(amount)); }
+  void ShowNotCharged() override { steps.push_back("not-rated"); }
 };
 
 class ClubEnd : public OfflineEnd {
  public:
-  std::deque<bool> recordAnswers;
+  std::deque<club::RatedSave> recordAnswers;
   int place = -1;
   bool creditAnswer = true;
 
@@ -159,11 +160,12 @@ class ClubEnd : public OfflineEnd {
     for (int v : c) s += std::to_string(v);
     steps.push_back(s);
   }
-  bool RecordRatedResult(int score) override {
-    const bool ok = !recordAnswers.empty() && recordAnswers.front();
+  club::RatedSave RecordRatedResult(int score) override {
+    const club::RatedSave saved = recordAnswers.empty() ? club::RatedSave::Failed : recordAnswers.front();
     if (!recordAnswers.empty()) recordAnswers.pop_front();
-    steps.push_back("record:" + std::to_string(score) + (ok ? ":ok" : ":failed"));
-    return ok;
+    const char* outcome = saved == club::RatedSave::Stored ? ":ok" : saved == club::RatedSave::Failed ? ":failed" : ":no-game";
+    steps.push_back("record:" + std::to_string(score) + outcome);
+    return saved;
   }
   int SubmitWorldTopTen(int score) override {
     steps.push_back("wtt:" + std::to_string(score));
@@ -182,7 +184,8 @@ struct EndCase {
   int cartridgeBefore;
   int clubState;
   bool rated;
-  std::deque<bool> recordAnswers, repeatAnswers;
+  std::deque<club::RatedSave> recordAnswers;
+  std::deque<bool> repeatAnswers;
   int place;
   bool creditAnswer;
   bool championsOk;
@@ -190,6 +193,10 @@ struct EndCase {
   int cartridgeAfter;
   int clubStateAfter;
 };
+
+constexpr club::RatedSave kOk = club::RatedSave::Stored;
+constexpr club::RatedSave kFail = club::RatedSave::Failed;
+constexpr club::RatedSave kNoGame = club::RatedSave::NotCharged;
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -233,35 +240,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "menu:1600 report:110000000000 check jingle champion:1600 wtt:1600", 4, 2},
         EndCase{"Score1599IsNoGoodGame", 1599, 4, 1, false, {}, {}, 1, true, true,
                 "menu:1599 report:100000000000 check jingle champion:1599", 4, 1},
-        EndCase{"RatedGameRecorded", 1200, 4, 3, true, {true}, {}, -1, true, true,
+        EndCase{"RatedGameRecorded", 1200, 4, 3, true, {kOk}, {}, -1, true, true,
                 "menu:1200 report:100000000000 record:1200:ok check jingle champion:1200", 4, 2},
-        EndCase{"RatedRecordRepeatedUntilItWorks", 1200, 4, 3, true, {false, false, true}, {true, true}, -1,
+        EndCase{"RatedRecordRepeatedUntilItWorks", 1200, 4, 3, true, {kFail, kFail, kOk}, {true, true}, -1,
                 true, true,
                 "menu:1200 report:100000000000 record:1200:failed repeat:yes record:1200:failed repeat:yes "
                 "record:1200:ok check jingle champion:1200",
                 4, 2},
-        EndCase{"RatedRecordGivenUp", 1200, 4, 3, true, {false}, {false}, -1, true, true,
+        EndCase{"RatedRecordGivenUp", 1200, 4, 3, true, {kFail}, {false}, -1, true, true,
                 "menu:1200 report:100000000000 record:1200:failed repeat:no check jingle champion:1200", 4, 2},
+        // A record that holds no game was never charged: asking to repeat
+        // would find the same, so the player is told what happened.
+        EndCase{"RatedRecordWithoutAStartedGame", 1200, 4, 3, true, {kNoGame}, {true}, -1, true, true,
+                "menu:1200 report:100000000000 record:1200:no-game not-rated check jingle champion:1200", 4, 2},
         // Armed but the start could not charge it: not rated, nothing recorded.
         EndCase{"ArmedButUnrated", 1200, 4, 3, false, {}, {}, -1, true, true,
                 "menu:1200 report:100000000000 check jingle champion:1200", 4, 2},
-        EndCase{"FirstPlaceEarns25", 1700, 4, 3, true, {true}, {}, 1, true, true,
+        EndCase{"FirstPlaceEarns25", 1700, 4, 3, true, {kOk}, {}, 1, true, true,
                 "menu:1700 report:110000000000 record:1700:ok check jingle champion:1700 wtt:1700 credit:25 "
                 "you-get:25 balance",
                 4, 2},
-        EndCase{"TenthPlaceEarns10", 1700, 4, 3, true, {true}, {}, 10, true, true,
+        EndCase{"TenthPlaceEarns10", 1700, 4, 3, true, {kOk}, {}, 10, true, true,
                 "menu:1700 report:110000000000 record:1700:ok check jingle champion:1700 wtt:1700 credit:10 "
                 "you-get:10 balance",
                 4, 2},
-        EndCase{"EleventhPlaceEarnsNothing", 1700, 4, 3, true, {true}, {}, 11, true, true,
+        EndCase{"EleventhPlaceEarnsNothing", 1700, 4, 3, true, {kOk}, {}, 11, true, true,
                 "menu:1700 report:110000000000 record:1700:ok check jingle champion:1700 wtt:1700", 4, 2},
-        EndCase{"RefusedCreditShowsNothing", 1700, 4, 3, true, {true}, {}, 2, false, true,
+        EndCase{"RefusedCreditShowsNothing", 1700, 4, 3, true, {kOk}, {}, 2, false, true,
                 "menu:1700 report:110000000000 record:1700:ok check jingle champion:1700 wtt:1700 credit:10", 4, 2},
         // Only an armed member is rewarded.
         EndCase{"LoggedInButUnarmedEarnsNothing", 1700, 4, 2, false, {}, {}, 1, true, true,
                 "menu:1700 report:110000000000 check jingle champion:1700 wtt:1700", 4, 2},
         // A bad table closes the window: nothing after the check runs.
-        EndCase{"BadTableStopsTheChain", 1700, 4, 3, true, {true}, {}, 1, true, false,
+        EndCase{"BadTableStopsTheChain", 1700, 4, 3, true, {kOk}, {}, 1, true, false,
                 "menu:1700 report:110000000000 record:1700:ok check", 4, 3}),
     [](const auto& param) { return std::string(param.param.name); });
 

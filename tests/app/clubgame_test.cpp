@@ -3,7 +3,14 @@
 // and top ten on the server, the World Top Ten reward, and a server that
 // goes away around a rated game.
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "club/account.h"
 #include "club/club_test_support.h"
@@ -16,27 +23,24 @@
 #include "clubui/formserverwrite.h"
 #include "mainwindow_fixture.h"
 #include "support/club_server.h"
+#include "support/tiny_http_server.h"
 
 using namespace vellory;
 using namespace vellory::testing;
 
 namespace {
 
-class ClubGameTest : public MainWindowTest {
+// The main window with the club's hooks pointed at `addresses_`, the user
+// file's folder above the program's (both inside this test's own folder),
+// and the club's messages recorded.
+class ClubMainWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    // The user file lives in the folder above the program's: both inside
-    // this test's own folder.
     folder = dir.path() + "/program/";
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteBytes(folder + kChampionsFileName, ShippedChampionsTable());
     services.Folder = folder;
-    // The rated game's shortest accepted length, cut to a second.
-    server_ = std::make_unique<ClubServer>(VELLORY_CLUB_EXECUTABLE,
-                                           std::vector<std::string>{"--rated-game-seconds", "1"});
-    ASSERT_TRUE(server_->Running()) << server_->error();
-    addresses_ = AddressesAt(server_->port());
     ClubWindowsUi().Addresses = [this] { return addresses_; };
     ClubWindowsUi().Client = client_.get();
     ClubWindowsUi().ProgramFolder = folder;
@@ -45,12 +49,32 @@ class ClubGameTest : public MainWindowTest {
   void TearDown() override {
     form.reset();
     ClubWindowsUi() = {};
-    client_.reset();  // the server waits for open connections
+    client_.reset();  // a server waits for open connections
+    StopServers();
+    club::ResetClubSession();
+    MainWindowTest::TearDown();
+  }
+  virtual void StopServers() {}
+
+  club::ClubAddresses addresses_;
+  std::unique_ptr<platform::HttpClient> client_ = std::make_unique<platform::HttpClient>();
+  QStringList clubMessages;
+};
+
+class ClubGameTest : public ClubMainWindowTest {
+ protected:
+  void SetUp() override {
+    ClubMainWindowTest::SetUp();
+    // The rated game's shortest accepted length, cut to a second.
+    server_ = std::make_unique<ClubServer>(VELLORY_CLUB_EXECUTABLE,
+                                           std::vector<std::string>{"--rated-game-seconds", "1"});
+    ASSERT_TRUE(server_->Running()) << server_->error();
+    addresses_ = AddressesAt(server_->port());
+  }
+  void StopServers() override {
     if (server_) {
       EXPECT_EQ(server_->Stop(), "");
     }
-    club::ResetClubSession();
-    MainWindowTest::TearDown();
   }
 
   void Join(const std::string& nick) {
@@ -67,9 +91,6 @@ class ClubGameTest : public MainWindowTest {
   static void WaitPastShortestGame() { QTest::qWait(1300); }
 
   std::unique_ptr<ClubServer> server_;
-  club::ClubAddresses addresses_;
-  std::unique_ptr<platform::HttpClient> client_ = std::make_unique<platform::HttpClient>();
-  QStringList clubMessages;
 };
 
 TEST_F(ClubGameTest, StartUpLogsTheStoredMemberInAndReportsTheStart) {
@@ -96,6 +117,7 @@ TEST_F(ClubGameTest, RatedGameFromTheAccountTabToTheServersTopTen) {
   form->OnClubWindow = [&](bool openedForNewGame) {
     ++clubWindows;
     TFAcc1 window(openedForNewGame, form.get());
+    window.ReadOpeningData();
     window.show();
     AccountPage& page = *window.TabSheet1;
     QTest::keyClicks(page.Edit1, "Ann");
@@ -186,6 +208,156 @@ TEST_F(ClubGameTest, RatedGameEndWithTheServerGoneAsksToRepeat) {
   EXPECT_EQ(questions, (QStringList{question, question}));
   EXPECT_FALSE(s.RatedGame);
   EXPECT_EQ(s.ClubState, club::kLoggedIn);
+}
+
+// A club server that takes each request and never answers: every wait below
+// would last its request's whole limit of 30 s. A close from the window's
+// frame ends the window at once all the same, and nothing after it asks the
+// club or the player anything.
+class ClosingDuringAWaitTest : public ClubMainWindowTest {
+ protected:
+  void SetUp() override {
+    ClubMainWindowTest::SetUp();
+    // Until a test goes silent, every request is refused at once.
+    addresses_ = AddressesAt(refusing_.port());
+  }
+  void StopServers() override { silent_.reset(); }
+
+  void GoSilent() {
+    silent_ = std::make_unique<TinyHttpServer>(InTurn{std::vector<Reply>(8, Silent())});
+    addresses_ = AddressesAt(silent_->port());
+  }
+  // The window manager's close of `window` after `ms`, queued as the window
+  // system queues it: with the player's input.
+  static void CloseFromTheFrame(std::function<QWidget*()> window, int ms) {
+    QTimer::singleShot(ms, [window] {
+      if (QWidget* w = window(); w && w->windowHandle())
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(w->windowHandle());
+    });
+  }
+  // The same for the main window, once the silent server holds a request.
+  void CloseTheMainWindowWhileItWaits() {
+    auto* poll = new QTimer(&timers_);
+    QObject::connect(poll, &QTimer::timeout, [this, poll] {
+      if (silent_->Requests() == 0) return;
+      poll->stop();
+      poll->deleteLater();
+      CloseFromTheFrame([this] { return form.get(); }, 100);
+    });
+    poll->start(20);
+  }
+  // Far below the 30 s a request would wait, far above any machine's pace.
+  static constexpr qint64 kPromptly = 15000;
+
+  RefusingPort refusing_;
+  std::unique_ptr<TinyHttpServer> silent_;
+  QObject timers_;  // the test's timers go with it
+};
+
+TEST_F(ClosingDuringAWaitTest, TheStartUpsRequestEndsWithTheWindow) {
+  // A stored login: the start-up would report the start and log in.
+  ASSERT_TRUE(club::WriteUserFile(folder, "Ann", EncodeText("Ann-pw", Config().ClubKey)));
+  GoSilent();
+  CloseTheMainWindowWhileItWaits();
+  QElapsedTimer waited;
+  waited.start();
+  Open();
+  EXPECT_LT(waited.elapsed(), kPromptly);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(silent_->Requests(), 1);  // the request after it never went out
+  EXPECT_EQ(club::ClubSession().ClubState, club::kLoggedOut);
+  EXPECT_EQ(notices, QStringList());
+}
+
+TEST_F(ClosingDuringAWaitTest, TheEndOfAGamesRequestEndsWithTheWindow) {
+  Open();
+  StartGame();
+  GoSilent();
+  CloseTheMainWindowWhileItWaits();
+  QElapsedTimer waited;
+  waited.start();
+  FinishGame(1650);
+  EXPECT_LT(waited.elapsed(), kPromptly);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(silent_->Requests(), 1);  // the game's report; no tournament, no reward
+  // Nothing opens over a window that is gone.
+  EXPECT_EQ(offeredNames, QStringList());
+  EXPECT_EQ(notices, QStringList());
+}
+
+TEST_F(ClosingDuringAWaitTest, TheClubWindowShowsAtOnceAndClosesWhileItWaits) {
+  Open();
+  ClickAt(form.get(), QPoint(480, 270));  // leaves the intro
+  bool shownBeforeAnyRequest = false;
+  form->OnClubWindow = [&](bool openedForNewGame) {
+    TFAcc1 window(openedForNewGame, form.get());
+    QTimer::singleShot(0, [&] { shownBeforeAnyRequest = window.isVisible() && silent_->Requests() == 0; });
+    CloseFromTheFrame([&window] { return &window; }, 300);
+    window.exec();
+  };
+  GoSilent();
+  QElapsedTimer waited;
+  waited.start();
+  ClickAt(form.get(), QPoint(90, 84));  // the account icon
+  EXPECT_LT(waited.elapsed(), kPromptly);
+  EXPECT_TRUE(shownBeforeAnyRequest);
+  EXPECT_EQ(silent_->Requests(), 1);  // the top ten; the rest gave up with the window
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(clubMessages, QStringList());
+}
+
+// The window manager's close as an X server carries it: a client message to
+// the window. Qt drops it while a modal window blocks the window; the close
+// box of the main window must work all the same. Runs on the xcb platform
+// only (ctest runs it under Xvfb).
+class ClosingOnX11Test : public ClosingDuringAWaitTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    ClosingDuringAWaitTest::SetUp();
+  }
+  static xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+  static void SendDeleteWindow(QWidget* window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* connection = x11->connection();
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = Atom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+  }
+};
+
+TEST_F(ClosingOnX11Test, TheCloseBoxEndsTheProgramWhileTheClubWindowWaits) {
+  Open();
+  ClickAt(form.get(), QPoint(480, 270));  // leaves the intro
+  bool clubWindowClosed = false;
+  form->OnClubWindow = [&](bool openedForNewGame) {
+    TFAcc1 window(openedForNewGame, form.get());
+    QTimer::singleShot(300, [this] { SendDeleteWindow(form.get()); });
+    // Only a program that ignored the close would still have it open here.
+    QTimer::singleShot(kPromptly, &window, [&window] { window.close(); });
+    window.exec();
+    clubWindowClosed = !window.isVisible();
+  };
+  GoSilent();
+  QElapsedTimer waited;
+  waited.start();
+  ClickAt(form.get(), QPoint(90, 84));  // the account icon
+  EXPECT_LT(waited.elapsed(), kPromptly);
+  EXPECT_TRUE(clubWindowClosed);
+  EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QGraphicsProxyWidget>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/mainwindow_fixture.h"
 
@@ -194,6 +196,32 @@ TEST_F(FullscreenTest, TheKeysSwitchBothWaysAndTheWindowsStayWindows) {
   view->close();
   EXPECT_FALSE(form->FullScreen());
   EXPECT_FALSE(form->isVisible());
+}
+
+// The program ends when its window closes from the frame: the event loop
+// returns, as it does without full screen, after full screen and back, and
+// from full screen itself.
+TEST_F(FullscreenTest, TheProgramEndsWithItsWindowAfterFullScreen) {
+  const struct {
+    const char* name;
+    bool enter, leave;
+  } cases[] = {{"never full screen", false, false}, {"full screen and back", true, true}, {"full screen", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    if (c.enter) form->SetFullScreen(true);
+    if (c.leave) form->SetFullScreen(false);
+    QWidget* frame = form->FullScreen() ? static_cast<QWidget*>(form->FullscreenWindow()) : form.get();
+    QTimer::singleShot(0, [frame] { frame->windowHandle()->close(); });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    stuck.stop();
+    EXPECT_FALSE(form->isVisible());
+    form.reset();
+  }
 }
 
 TEST_F(FullscreenTest, TheWindowMayGoWhileFullScreen) {

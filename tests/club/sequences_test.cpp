@@ -121,6 +121,29 @@ TEST_F(ClubSequenceTest, TheEndRepeatsWhileThePlayerSaysYes) {
   EXPECT_FALSE(ClubSession().RatedGame);
 }
 
+// A record that holds no game at the end was never charged: another try
+// would read the same, so the player is not asked to repeat.
+TEST_F(ClubSequenceTest, TheEndOfAnUnchargedGameIsNotRepeated) {
+  Serve({Ok("$0 0 0 0 #$")});
+  ClubSession().ClubState = kRatedArmed;
+  ClubSession().RatedGame = true;
+  EXPECT_EQ(SaveRatedScore(client_, addresses_, 1600), RatedSave::NotCharged);
+  EXPECT_EQ(server_->Requests(), 1);  // read only, nothing saved
+
+  Serve({Ok("$0 0 0 0 #$")});
+  ClubSession().ClubState = kRatedArmed;
+  int asked = 0;
+  EXPECT_FALSE(EndRatedGame(client_, addresses_, 1600, [&] { return ++asked < 10; }));
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(ClubSession().RatedGame);
+
+  // A failed read is worth another try.
+  Serve({Broken()});
+  ClubSession().ClubState = kRatedArmed;
+  ClubSession().RatedGame = true;
+  EXPECT_EQ(SaveRatedScore(client_, addresses_, 1600), RatedSave::Failed);
+}
+
 TEST_F(ClubSequenceTest, TransferOutcomes) {
   struct Case {
     const char* name;

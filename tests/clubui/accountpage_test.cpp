@@ -36,6 +36,7 @@ class AccountPageTest : public ClubWindowTest {
 
   AccountPage& Open(bool openedForNewGame = false) {
     window_ = std::make_unique<TFAcc1>(openedForNewGame);
+    window_->ReadOpeningData();
     window_->show();
     return *window_->TabSheet1;
   }

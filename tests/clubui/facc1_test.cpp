@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "club/profile.h"
 #include "clubui/clubrequests.h"
 #include "clubui/facc1.h"
+#include "clubui/resultspages.h"
 #include "clubui_fixture.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
@@ -44,6 +46,7 @@ TEST_F(ClubFrameTest, OpeningLoggedOutReadsNothingThatNeedsALogin) {
   s.QuzUser.Nick = "Ann";  // as a stored user file leaves it
   s.QuzUser.Pw = "Ann-pw";
   TFAcc1 window(true);
+  window.ReadOpeningData();
   EXPECT_TRUE(s.TopTenRead);
   EXPECT_TRUE(s.MemberCountRead);
   EXPECT_EQ(s.MemberCount, 1);
@@ -57,6 +60,7 @@ TEST_F(ClubFrameTest, OpeningLoggedInReadsTheRecordPlaceAndProfile) {
   ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann"));
   club::ClubSessionState& s = club::ClubSession();
   TFAcc1 window(false);
+  window.ReadOpeningData();
   EXPECT_TRUE(s.TopTenRead);
   EXPECT_TRUE(s.GameRecordRead);
   EXPECT_EQ(s.QuzGame.Kon, 0);
@@ -74,6 +78,7 @@ TEST_F(ClubFrameTest, ServerDownLeavesEveryReadFlagCleared) {
   ClubWindowsUi().Client = client_.get();
   club::ClubSessionState& s = club::ClubSession();
   TFAcc1 window(true);
+  window.ReadOpeningData();
   window.show();
   EXPECT_FALSE(s.TopTenRead);
   EXPECT_FALSE(s.GameRecordRead);
@@ -89,6 +94,7 @@ TEST_F(ClubFrameTest, StatusIconShowsTheLampOfTheState) {
     const char* lamp;
   } cases[] = {{1, "LampR24"}, {2, "LampY24"}, {3, "LampG24"}};
   TFAcc1 window(false);
+  window.ReadOpeningData();
   const QImage account = platform::LoadImageResource("Account48");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lamp);
@@ -110,6 +116,7 @@ TEST_F(ClubFrameTest, SwitchingTabsSendsNoRequest) {
   ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann"));
   club::ClubSessionState& s = club::ClubSession();
   TFAcc1 window(false);
+  window.ReadOpeningData();
   window.show();
   EXPECT_EQ(window.PageControl1->currentIndex(), 0);
   EXPECT_EQ(window.windowTitle(), Text(wClubTitle));
@@ -124,8 +131,34 @@ TEST_F(ClubFrameTest, SwitchingTabsSendsNoRequest) {
   EXPECT_TRUE(s.GameRecordRead);
   EXPECT_TRUE(s.MemberCountRead);
   EXPECT_EQ(s.QuzUser.Info.Name1, "Annie");
+  const int clicks = clicks_;
   window.ButtonOk->click();
   EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(clicks_, clicks + 1);  // "Ok" sounds like every closing button
+}
+
+// A server that takes each request and never answers (the limit cut short
+// by a read time-out): the window is up before anything is asked, the first
+// request's silence ends the opening, and the rows say "No Connect".
+TEST_F(ClubFrameTest, ASilentServerHoldsNeitherTheWindowNorTheRestOfTheOpening) {
+  ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann"));
+  TinyHttpServer silent(InTurn{std::vector<Reply>(8, Silent())});
+  ClubWindowsUi().Addresses = [&] { return AddressesAt(silent.port()); };
+  client_->SetReadTimeout(std::chrono::milliseconds(300));
+  club::ClubSessionState& s = club::ClubSession();
+  s.TopTenRead = true;  // an earlier window's answers
+  s.MemberCountRead = true;
+  TFAcc1 window(false);
+  window.show();
+  EXPECT_EQ(silent.Requests(), 0);
+  window.PageControl1->setCurrentIndex(2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return silent.Requests() > 0 && !window.Loading(); }, 20000));
+  EXPECT_EQ(silent.Requests(), 1);
+  EXPECT_FALSE(s.TopTenRead);
+  EXPECT_FALSE(s.GameRecordRead);
+  EXPECT_FALSE(s.MemberCountRead);
+  EXPECT_TRUE(window.TabSheet3->DrawnTexts().contains(NoConnectText()));
+  client_.reset();  // the server waits for open connections
 }
 
 // Waits up to ten seconds for `flag`: long enough for any machine, and a

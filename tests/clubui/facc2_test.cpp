@@ -179,6 +179,29 @@ TEST_F(ProfileEditorTest, AGoodPhotoIsUploadedByteForByteAndShown) {
   EXPECT_EQ(messages_, QStringList());
 }
 
+// The club holds the file just sent: when reading it back fails, the editor
+// keeps showing that photo rather than the default picture.
+TEST_F(ProfileEditorTest, AGoodUploadWhoseReadBackFailsKeepsTheSentPhoto) {
+  StartPhotoServer();
+  auto editor = ShowEditor();
+  const QString good = SavePicture("me.jpg", {200, 250}, "JPEG", QColor(0, 0, 200));
+  chosenFile_ = good;
+  SendClick(editor->Image1);
+  RefusingPort refusing;
+  club::ClubAddresses noPhotos = addresses_;
+  noPhotos.Photo = EncodeText(refusing.Address("/photo/"), Config().ClubKey);
+  ClubWindowsUi().Addresses = [&] { return noPhotos; };
+  editor->ButtonOKF->click();
+  QFile file(good);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const club::ClubSessionState& s = club::ClubSession();
+  EXPECT_TRUE(s.OwnPhotoLoaded);
+  EXPECT_EQ(QByteArray::fromStdString(s.OwnPhoto), file.readAll());
+  EXPECT_NEAR(PhotoCentre(*editor).blue(), 200, 3);
+  EXPECT_FALSE(editor->ButtonOKF->isEnabled());
+  EXPECT_EQ(messages_, QStringList());
+}
+
 TEST_F(ProfileEditorTest, AFailedUploadSaysSoAndKeepsTheButton) {
   StartPhotoServer();
   auto editor = ShowEditor();

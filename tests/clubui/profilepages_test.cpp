@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "club/profile.h"
+#include "clubui/clubreads.h"
 #include "clubui/facc1.h"
 #include "clubui/facc2.h"
 #include "clubui/profilepages.h"
@@ -79,6 +80,7 @@ class ProfilePagesTest : public ClubWindowTest {
  protected:
   std::unique_ptr<TFAcc1> OpenWindow() {
     auto window = std::make_unique<TFAcc1>(false);
+    window->ReadOpeningData();
     window->TabSheet5->DrawPage();
     window->TabSheet6->DrawPage();
     return window;
@@ -205,6 +207,22 @@ TEST_F(ProfilePagesTest, ChairmanPageShowsTheChairmansNamesPhotoAndContacts) {
   const QColor centre = Picture(window->TabSheet6).pixelColor(130, 185);
   EXPECT_NEAR(centre.green(), 128, 3);
   EXPECT_LT(centre.red() + centre.blue(), 6);
+}
+
+// A refused read leaves no earlier chairman's names, phone or photo beside
+// the nick of the top ten's first row.
+TEST_F(ProfilePagesTest, AFailedChairmanReadLeavesNoEarlierProfile) {
+  club::ClubSessionState& s = club::ClubSession();
+  s.TopTen[0].Nick = "Zed";
+  s.ChairmanInfo.Name1 = "Zoe";
+  s.ChairmanInfo.Telephone = "123";
+  s.ChairmanPhotoLoaded = true;
+  s.ChairmanPhoto = "old";
+  RefusingPort refusing;
+  ClubWindowsUi().Addresses = [&] { return AddressesAt(refusing.port()); };
+  ReadChairman();
+  EXPECT_EQ(s.ChairmanInfo, club::TInfo14{});
+  EXPECT_FALSE(s.ChairmanPhotoLoaded);
 }
 
 struct ChairmanClick {

@@ -65,6 +65,7 @@ class QuzsPageTest : public ClubWindowTest {
   // The window on the Quzs tab, with an amount and a recipient typed in.
   std::unique_ptr<TFAcc1> OpenWithTransfer(int amount, const QString& nick) {
     auto w = std::make_unique<TFAcc1>(false);
+    w->ReadOpeningData();
     w->PageControl1->setCurrentIndex(kQuzsTab);
     w->TabSheet4->SpinQuzsAddUs->setValue(amount);
     w->TabSheet4->EditQuzsAddUs->setText(nick);
@@ -145,6 +146,7 @@ TEST_F(QuzsPageTest, ABalanceOfFiveDigitsFitsInThePurse) {
   ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann"));
   club::ClubSession().QuzUser.R04 = 12345;
   TFAcc1 w(false);
+  w.ReadOpeningData();
   w.PageControl1->setCurrentIndex(kQuzsTab);
   const QImage page = w.TabSheet4->Picture()->Picture();
   // Yellow digits inside the purse's 128 pixels, none spilling beside it.
@@ -237,6 +239,7 @@ TEST_F(QuzsPageTest, AddQuzsCopiesTheCommentAndExplains) {
   for (const uint8_t language : {0, 1}) {
     Words().LanguageIndex = language;
     TFAcc1 w(false);
+    w.ReadOpeningData();
     w.PageControl1->setCurrentIndex(kQuzsTab);
     w.TabSheet4->ButtonQuzsAddMe->click();
   }
@@ -246,7 +249,7 @@ TEST_F(QuzsPageTest, AddQuzsCopiesTheCommentAndExplains) {
             "Add a comment when you pay, simply by inserting it from the clipboard!|"
             "In case of payment, Quzs will be credited to the account within 24 hours.");
   // The payment page, deciphered, with the amount appended.
-  const QString page = QString::fromStdString(DecodeText(Config().PaymentAddress, Config().ClubKey)) + "100";
+  const QString page = QString::fromStdString(DecodeText(Config().PaymentAddress, Config().SettingsKey)) + "100";
   EXPECT_EQ(opened_, (QStringList{page, page}));
   EXPECT_TRUE(page.startsWith("https://"));
   EXPECT_EQ(clicks_, 2);
@@ -262,6 +265,7 @@ TEST_F(QuzsPageTest, PreparedTransferOutlivesTheWindow) {
     w->TabSheet4->SpinQuzsAddUs->setValue(17);
   }
   TFAcc1 again(false);
+  again.ReadOpeningData();
   again.PageControl1->setCurrentIndex(kQuzsTab);
   EXPECT_EQ(again.TabSheet4->SpinQuzsAddUs->value(), 17);
   EXPECT_EQ(again.TabSheet4->EditQuzsAddUs->text(), "Bob");

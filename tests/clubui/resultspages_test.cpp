@@ -70,6 +70,7 @@ constexpr int kTopTenTab = 2;
 
 TEST_F(ResultsPagesTest, LoggedOutResultsShowNoConnectInTheFiveValueRows) {
   TFAcc1 w(false);
+  w.ReadOpeningData();
   w.PageControl1->setCurrentIndex(kResultsTab);
   const QImage page = w.TabSheet2->Picture()->Picture();
   ASSERT_EQ(page.size(), QSize(702, 452));
@@ -98,6 +99,7 @@ TEST_F(ResultsPagesTest, MemberSeesOwnRecordAndRefreshReadsItAgain) {
   ASSERT_NO_FATAL_FAILURE(PlayRated("Ann", {1600, 1600, 1601}));
   ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann"));
   TFAcc1 w(false);
+  w.ReadOpeningData();
   w.PageControl1->setCurrentIndex(kResultsTab);
   QStringList texts = w.TabSheet2->DrawnTexts();
   // Values in row order: the game, nick, rating, place, games, best.
@@ -131,6 +133,7 @@ TEST_F(ResultsPagesTest, FailedReadAfterLoginShowsNoConnect) {
   ASSERT_NO_FATAL_FAILURE(Join("Ann"));
   ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann"));
   TFAcc1 w(false);
+  w.ReadOpeningData();
   w.PageControl1->setCurrentIndex(kResultsTab);
   EXPECT_EQ(Count(w.TabSheet2->DrawnTexts(), "No Connect"), 0);
   // Nothing listens on port 1: the refresh fails.
@@ -150,6 +153,7 @@ TEST_F(ResultsPagesTest, TopTenOfThreePlayersLeavesSevenEmptyBands) {
   ASSERT_NO_FATAL_FAILURE(PlayRated("Bob", {1, 0}));
   ASSERT_NO_FATAL_FAILURE(PlayRated("Cid", {1600, 1600, 1601}));
   TFAcc1 w(false);
+  w.ReadOpeningData();
   w.PageControl1->setCurrentIndex(kTopTenTab);
   const QImage page = w.TabSheet3->Picture()->Picture();
   const QStringList& texts = w.TabSheet3->DrawnTexts();
@@ -191,6 +195,7 @@ TEST_F(ResultsPagesTest, TopTenOfThreePlayersLeavesSevenEmptyBands) {
 TEST_F(ResultsPagesTest, UnreadTopTenShowsNoConnectInEveryRow) {
   ClubWindowsUi().Addresses = [] { return AddressesAt(1); };
   TFAcc1 w(false);
+  w.ReadOpeningData();
   w.PageControl1->setCurrentIndex(kTopTenTab);
   EXPECT_EQ(Count(w.TabSheet3->DrawnTexts(), "No Connect"), 10);
   EXPECT_TRUE(messages_.isEmpty());
@@ -199,6 +204,7 @@ TEST_F(ResultsPagesTest, UnreadTopTenShowsNoConnectInEveryRow) {
 TEST_F(ResultsPagesTest, RussianPagesUseTheRussianWords) {
   Words().LanguageIndex = 1;
   TFAcc1 w(false);
+  w.ReadOpeningData();
   w.PageControl1->setCurrentIndex(kResultsTab);
   EXPECT_TRUE(w.TabSheet2->DrawnTexts().contains(QString::fromUtf8("Мой лучший результат:")));
   EXPECT_TRUE(w.TabSheet2->DrawnTexts().contains(QString::fromUtf8("Велри")));

@@ -113,7 +113,9 @@ void LoadConfigText(std::string_view text, const std::string& source, AppConfig&
     for (const Field& f : kFields)
       if (name == f.name) field = &f;
     if (!field) {
-      report(number, "unknown setting \"" + name + "\"");
+      // A word alone on its line may be a value that lost its name (a
+      // password on the line after "FtpPassword ="): it is never printed.
+      report(number, eq == std::string::npos ? "not a setting" : "unknown setting \"" + name + "\"");
       continue;
     }
     const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));

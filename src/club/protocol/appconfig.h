@@ -46,8 +46,8 @@ struct AppConfig {
   std::string FtpUser = "EgUtjliZtC";
   std::string FtpPassword = "CgZBHBxyeGdxCDADzGumz3qdGOMoKC";
   std::string FtpFolder = "dB";
-  // The club's payment page (club key); the Quzs tab appends the amount "100".
-  std::string PaymentAddress = "aEbLErphYAYtYlR9jYJP4y+PbQG89H/g6gcR7WTepXaAC2E";
+  // The club's payment page (settings key); the Quzs tab appends the amount "100".
+  std::string PaymentAddress = "giykzmJSl7FcZbQLAewqVhU9A9I7Whb/+vzbIeuPhmpfXPM";
   // The client identification every club request sends.
   std::string ClientId = "Vellory/2.2";
 

@@ -48,6 +48,12 @@ std::string UploadUrl(CURL* curl, const FtpTarget& target, const std::string& re
   return url + Escaped(curl, remoteName);
 }
 
+// libcurl calls this at least once a second while the upload runs: a
+// cancelled group ends it there.
+int StopWhenCancelled(void* group, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return group && static_cast<RequestGroup*>(group)->Stopped() ? 1 : 0;
+}
+
 }  // namespace
 
 bool FtpUpload(const FtpTarget& target, const std::string& remoteName, const std::string& bytes,
@@ -59,6 +65,8 @@ bool FtpUpload(const FtpTarget& target, const std::string& remoteName, const std
   Easy curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return false;
   CURL* c = curl.get();
+  RequestGroup* group = CurrentRequestGroup();
+  if (group && group->Stopped()) return false;
   const std::string url = UploadUrl(c, target, remoteName);
   Source source{&bytes};
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -74,6 +82,9 @@ bool FtpUpload(const FtpTarget& target, const std::string& remoteName, const std
   curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, net_detail::CurlMs(limits.connect));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, net_detail::CurlMs(limits.total));
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, group);
   return curl_easy_perform(c) == CURLE_OK && source.sent == bytes.size();
 }
 

@@ -46,6 +46,16 @@ bool IsDowngrade(bool secureSoFar, std::string_view scheme) { return secureSoFar
 
 namespace {
 
+thread_local RequestGroup* currentGroup = nullptr;
+
+}  // namespace
+
+RequestGroupScope::RequestGroupScope(RequestGroup& group) : outer_(currentGroup) { currentGroup = &group; }
+RequestGroupScope::~RequestGroupScope() { currentGroup = outer_; }
+RequestGroup* CurrentRequestGroup() { return currentGroup; }
+
+namespace {
+
 using Clock = std::chrono::steady_clock;
 using net_detail::CurlMs;
 
@@ -114,6 +124,7 @@ struct HttpClient::Impl {
   curl_off_t lastUp = 0;
   HttpError stopped = HttpError::None;  // why we ended the transfer ourselves
   bool secureSoFar = false;             // a hop of this request went over https
+  RequestGroup* group = nullptr;        // the running request's group, if any
 
   Impl() {
     net_detail::InitCurlOnce();
@@ -148,7 +159,7 @@ struct HttpClient::Impl {
   // Whether the transfer must end now, and why.
   HttpError Verdict() {
     if (stopped != HttpError::None) return stopped;
-    if (aborted)
+    if (aborted || (group && group->Stopped()))
       stopped = HttpError::Aborted;
     else if (silenceMs > 0 && Clock::now() - lastHeard > std::chrono::milliseconds(silenceMs))
       stopped = HttpError::ReadTimeout;
@@ -245,7 +256,8 @@ struct HttpClient::Impl {
                  const std::string& contentType, std::string* bodyOut, int fileOut) {
     std::lock_guard lock(requestMutex);
     HttpResult result;
-    if (aborted) {
+    group = CurrentRequestGroup();
+    if (aborted || (group && group->Stopped())) {
       result.error = HttpError::Aborted;
       return result;
     }
@@ -310,6 +322,8 @@ struct HttpClient::Impl {
     if (code == CURLE_ABORTED_BY_CALLBACK && stopped != HttpError::None) result.error = stopped;
     if (code == CURLE_WRITE_ERROR) result.error = tooLarge ? HttpError::TooLarge : fileFailed ? HttpError::File : HttpError::Other;
     if (result.ok() && result.status >= 400) result.error = HttpError::Status;
+    if (group && (result.error == HttpError::Timeout || result.error == HttpError::ReadTimeout)) group->NoteTimeout();
+    group = nullptr;
     return result;
   }
 };

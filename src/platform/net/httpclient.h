@@ -2,6 +2,7 @@
 // limits on every request (connection, total time, size, silence).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -24,6 +25,46 @@ struct HttpResult {
   std::string body;  // the whole body on success; empty on failure and for downloads
   bool ok() const { return error == HttpError::None; }
 };
+
+// The requests that one piece of work makes, on whatever client: the window
+// that waits for them can end them all when it closes, and a group that
+// gives up after a time-out fails its later requests at once, since a server
+// that left one request unanswered for its whole limit will not answer the
+// next one sooner.
+class RequestGroup {
+ public:
+  explicit RequestGroup(bool giveUpAfterTimeout = false) : giveUp_(giveUpAfterTimeout) {}
+  // Callable from any thread: the group's running request and every later
+  // one fail with Aborted at once.
+  void Cancel() { cancelled_ = true; }
+  bool Cancelled() const { return cancelled_; }
+  // A request of the group ended with Timeout or ReadTimeout.
+  bool TimedOut() const { return timedOut_; }
+  // Whether a request of the group must not start, or go on, now.
+  bool Stopped() const { return cancelled_ || (giveUp_ && timedOut_); }
+  void NoteTimeout() { timedOut_ = true; }
+
+ private:
+  const bool giveUp_;
+  std::atomic<bool> cancelled_{false};
+  std::atomic<bool> timedOut_{false};
+};
+
+// While it lives, the requests made on the thread that created it belong to
+// `group` (scopes nest; the innermost counts).
+class RequestGroupScope {
+ public:
+  explicit RequestGroupScope(RequestGroup& group);
+  ~RequestGroupScope();
+  RequestGroupScope(const RequestGroupScope&) = delete;
+  RequestGroupScope& operator=(const RequestGroupScope&) = delete;
+
+ private:
+  RequestGroup* outer_;
+};
+
+// The group of this thread's requests, or nullptr.
+RequestGroup* CurrentRequestGroup();
 
 // One client object: one libcurl handle kept for the object's life and reused
 // by every request, so cookies and open connections carry over. Requests are

@@ -31,4 +31,11 @@ MotifHints MotifHintsFor(FrameButtons buttons);
 // before the window is shown (from its showEvent); a no-op away from X11.
 void SetFrameButtons(QWidget* window, FrameButtons buttons);
 
+// The close box of `window` works while a modal window blocks it: Qt drops
+// the window manager's close of a blocked window, and for a window whose
+// close ends the program (and whatever is open over it) that would leave the
+// player no way out. The close then reaches `window` as close() would. X11
+// only; a no-op elsewhere. Call it once per window.
+void CloseEvenWhenBlocked(QWidget* window);
+
 }  // namespace vellory::platform

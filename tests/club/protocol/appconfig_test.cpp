@@ -117,6 +117,10 @@ TEST(AppConfig, ReportsNameTheLineAndSettingOnly) {
       {"FtpPassword = two words", "bad value for FtpPassword"},
       {"ClubKey = 4242x", "bad value for ClubKey"},
       {"FtpPassword", "bad value for FtpPassword"},
+      // A word alone is never named: it may be a value that lost its name, a
+      // password or an enciphered word.
+      {"hunter2", "not a setting"},
+      {"giykzmJSl7FcZbQLAewqVhU9A9I7Whb", "not a setting"},
   };
   for (const Case& c : cases) {
     AppConfig cfg;
@@ -126,6 +130,16 @@ TEST(AppConfig, ReportsNameTheLineAndSettingOnly) {
     EXPECT_EQ(error, path + ":2: " + c.problem + "\n") << c.line;
     EXPECT_EQ(cfg, AppConfig{}) << c.line;
   }
+}
+
+TEST(AppConfig, AValueOnTheLineAfterItsNameIsNotPrinted) {
+  QTemporaryDir dir;
+  AppConfig cfg;
+  std::string error;
+  const std::string path = WriteFile(dir, "FtpPassword =\nhunter2\n");
+  ASSERT_TRUE(vellory::LoadConfigFile(path, cfg, &error));
+  EXPECT_EQ(error, path + ":1: bad value for FtpPassword\n" + path + ":2: not a setting\n");
+  EXPECT_EQ(error.find("hunter2"), std::string::npos);
 }
 
 TEST(AppConfig, ReportsStopAfterAFewAndCountTheRest) {
