@@ -377,12 +377,14 @@ class TForm1::StartupSteps : public StartupPort {
   }
   bool ReportStart(bool unique) override {
     if (f_.destroyed_) return false;
-    return ClubRequest([unique] { return club::ReportStart(ClubClient(), ClubAddressesNow(), unique); });
+    return ClubRequest([unique] { return club::ReportStart(ClubClient(), ClubAddressesNow(), unique); },
+                       &requests_);
   }
   bool AutoLogin() override {
     if (f_.destroyed_) return false;
     const QString folder = f_.services_.Folder;
-    return ClubRequest([&folder] { return club::AutoLogin(ClubClient(), ClubAddressesNow(), folder); });
+    return ClubRequest([&folder] { return club::AutoLogin(ClubClient(), ClubAddressesNow(), folder); },
+                       &requests_);
   }
   void OpenMusic() override {
     if (!f_.destroyed_) f_.audio_.MusicOpen(platform::ResourceBytes("MBGSound"), f_.tempFolder_);
@@ -390,6 +392,9 @@ class TForm1::StartupSteps : public StartupPort {
 
  private:
   TForm1& f_;
+  // The menu waits for the start-up's requests: after one has waited out
+  // its whole limit on a silent server, the next gives up at once.
+  platform::RequestGroup requests_{/*giveUpAfterTimeout=*/true};
 };
 
 void TForm1::RunStartupChain() {

@@ -269,6 +269,18 @@ TEST_F(ClosingDuringAWaitTest, TheStartUpsRequestEndsWithTheWindow) {
   EXPECT_EQ(notices, QStringList());
 }
 
+// Left alone, the start-up waits out one silent request (its limit cut short
+// here by a read time-out), not one per request.
+TEST_F(ClosingDuringAWaitTest, TheStartUpWaitsOutASilentServerOnce) {
+  ASSERT_TRUE(club::WriteUserFile(folder, "Ann", EncodeText("Ann-pw", Config().ClubKey)));
+  GoSilent();
+  client_->SetReadTimeout(std::chrono::milliseconds(300));
+  Open();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(silent_->Requests(), 1);
+  EXPECT_EQ(club::ClubSession().ClubState, club::kLoggedOut);
+}
+
 TEST_F(ClosingDuringAWaitTest, TheEndOfAGamesRequestEndsWithTheWindow) {
   Open();
   StartGame();
