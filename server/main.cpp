@@ -27,6 +27,7 @@ using namespace vellory::server;
 
 void Send(httplib::Response& res, const Reply& r) {
   res.status = r.status;
+  res.set_header("X-Content-Type-Options", "nosniff");  // and no browser guesses otherwise
   if (!r.newSession.empty()) res.set_header("Set-Cookie", SessionCookieValue(r.newSession));
   res.set_content(r.body, r.contentType.c_str());
 }

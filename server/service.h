@@ -31,12 +31,14 @@ struct ServiceOptions {
 
 struct Reply {
   Reply() = default;
-  Reply(int s, std::string b, std::string type = "text/html; charset=windows-1251")
+  Reply(int s, std::string b, std::string type = "text/plain; charset=windows-1251")
       : status(s), body(std::move(b)), contentType(std::move(type)) {}
 
   int status = 200;
   std::string body;
-  std::string contentType = "text/html; charset=windows-1251";
+  // Plain text: answers carry members' own texts, which a browser must
+  // never run as a page of the club's origin.
+  std::string contentType = "text/plain; charset=windows-1251";
   // A new session to hand out as a cookie, when not empty.
   std::string newSession;
 };

@@ -57,7 +57,9 @@ TEST_F(ClubServerProcess, AnswersTheClubOverHttpWithSessionsByCookie) {
   const auto created = Post("/club", create);
   ASSERT_TRUE(created);
   EXPECT_EQ(created->body, "ok");
-  EXPECT_EQ(created->get_header_value("Content-Type"), "text/html; charset=windows-1251");
+  // Never a page: a profile holding a script is text.
+  EXPECT_EQ(created->get_header_value("Content-Type"), "text/plain; charset=windows-1251");
+  EXPECT_EQ(created->get_header_value("X-Content-Type-Options"), "nosniff");
 
   const auto login = Post("/club", club::EncodeFieldList({"nick=" + anna, "pw=secret", "label0=0"}));
   ASSERT_TRUE(login);
@@ -69,13 +71,17 @@ TEST_F(ClubServerProcess, AnswersTheClubOverHttpWithSessionsByCookie) {
   EXPECT_NE(setCookie.find("Path=/"), std::string::npos) << setCookie;
   const std::string cookie = setCookie.substr(0, setCookie.find(';'));
 
-  const std::string profileCp = club::EncodeTextBody({{"nick", anna}, {"labelinfosave", "0"}, {"namei", anna}});
+  const std::string profileCp = club::EncodeTextBody(
+      {{"nick", anna}, {"labelinfosave", "0"}, {"namei", anna}, {"telephone", "<script>alert(1)</script>"}});
   EXPECT_NE(Post("/club", profileCp)->body, "ok");  // no session, no save
   EXPECT_EQ(Post("/club", profileCp, cookie)->body, "ok");
   club::TInfo14 info;
   const auto read = Post("/club", club::EncodeFieldList({"nick=" + anna, "labelinforead=0"}));
   ASSERT_TRUE(read && club::ReadInfoAnswer(read->body, info));
   EXPECT_EQ(info.Name1, anna);
+  EXPECT_EQ(info.Telephone, "<script>alert(1)</script>");
+  EXPECT_EQ(read->get_header_value("Content-Type"), "text/plain; charset=windows-1251");
+  EXPECT_EQ(read->get_header_value("X-Content-Type-Options"), "nosniff");
 
   const auto stat = Post("/stat", "gid=1&stat1=1&stat2=1");
   ASSERT_TRUE(stat);
