@@ -3,8 +3,10 @@
 //   vellory --demo-game [--mute]
 // It leaves the intro, starts a game, aims at the live targets through mouse
 // presses on the game picture, reloads, and lets the end of the game enter the
-// result with the remembered name into the champions table of the program's
-// data folder. The exit code is 0 only when that table holds the result.
+// result with the remembered name (or "Demo" when there is none) into the
+// champions table of the program's data folder, with the game's music playing
+// as in a player's game. The exit code is 0 only when that table holds the
+// result and the music played through the game (when there is sound output).
 // No window of its own opens: the club, name, reward and tournament hooks are
 // quiet, and messages go to standard error.
 #include <QApplication>
@@ -33,6 +35,10 @@
 
 namespace vellory {
 namespace {
+
+// The name the demo's result enters the champions table with when no player
+// name is remembered.
+constexpr char kDemoPlayerName[] = "Demo";
 
 // The game picture's shot lands this far right of and below the press.
 constexpr int kShotOffset = 16;
@@ -184,7 +190,10 @@ int RunGameDemo(bool muted) {
   // Nothing may wait for a player: the hooks that would open a window are quiet.
   QStringList errors;
   form.OnClubWindow = [](bool) {};
-  form.OnNameEntry = [](const QString& remembered) { return remembered; };
+  // A result in the table needs a name: with none remembered, the table says
+  // the demo played it.
+  const QString remembered = Settings().PlayerName;
+  form.OnNameEntry = [](const QString& name) { return name.trimmed().isEmpty() ? QString(kDemoPlayerName) : name; };
   form.OnCartridgeReward = [] {};
   form.OnWorldTopTenSubmit = [] {};
   form.OnErrorDialog = [&errors](const QString& text) {
@@ -201,6 +210,8 @@ int RunGameDemo(bool muted) {
   const QByteArray shipped = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
   Shooter shooter(form);
   bool started = false;
+  // The seconds left on the game's clock when its music was found silent.
+  int musicStoppedAt = -1;
 
   // The steps follow the window's state: the start-up's end, the menu, the game
   // and its end.
@@ -210,15 +221,21 @@ int RunGameDemo(bool muted) {
     if (!form.isVisible()) {  // a bad champions table ends the program
       Report("the window closed before the game");
       QCoreApplication::exit(1);
+    } else if (QThread::currentThread()->loopLevel() > 1) {
+      // The window waits for the club's answers in a loop of its own (the
+      // start-up's requests, the end of the game), and a player's clicks wait
+      // with it: the start-up's last step, opening the music, is still to come.
     } else if (!form.StartupFinished()) {
     } else if (form.IntroShown()) {
       form.ImageZClick();
     } else if (!started && Main().MenuShown) {
       started = true;
       form.Button1Click();
-    } else if (started && !Main().Playing && QThread::currentThread()->loopLevel() == 1) {
-      // The end of the game has run to its end: it waits for the club's
-      // answers in loops of its own.
+    } else if (Main().Playing) {
+      // A player hears the music from the game's start to its end.
+      if (musicStoppedAt < 0 && form.AudioOut().IsOpen() && !form.AudioOut().MusicPlaying())
+        musicStoppedAt = form.Game().TimeLeft;
+    } else if (started) {  // the end of the game has run to its end
       steps.stop();
       const int score = Main().LastResult;
       const int place = PlaceOf(table, Settings().PlayerName, score);
@@ -226,9 +243,13 @@ int RunGameDemo(bool muted) {
       const bool written = place > 0 && after.open(QIODevice::ReadOnly) && after.readAll() != shipped;
       std::printf("score %d, %d shots, place %d in %s\n", score, shooter.Shots(), place,
                   table.toLocal8Bit().constData());
+      // The demo's name is not the player's to remember.
+      Settings().PlayerName = remembered;
       if (!written) Report("the result is not in the champions table " + table);
+      if (musicStoppedAt >= 0)
+        Report(QString("the music stopped with %1 s of the game left").arg(musicStoppedAt));
       form.close();
-      QCoreApplication::exit(written && errors.isEmpty() ? 0 : 1);
+      QCoreApplication::exit(written && errors.isEmpty() && musicStoppedAt < 0 ? 0 : 1);
     }
   });
   // A game lasts half a minute; a run that never gets there fails rather than hangs.

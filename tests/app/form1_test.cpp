@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, MusicFileGoesWithTheWindow) {
   EXPECT_TRUE(messages.isEmpty());
   const QString music = form->AudioOut().MusicFile();
   ASSERT_FALSE(music.isEmpty());
-  EXPECT_TRUE(music.endsWith("temp1_4.mp3"));
+  EXPECT_EQ(QFileInfo(music).fileName(), platform::Audio::MusicFileName());
   EXPECT_TRUE(QFile::exists(music));
   StartGame();
   FinishGame(1000);
@@ -346,7 +346,8 @@ TEST_F(MainWindowTest, TwoLanguageSwitchesRestoreEveryLabel) {
 TEST_F(MainWindowTest, MusicPlaysWhateverHoldsItsNameInTheSharedTemporaryFolder) {
   // A folder can be written by nobody, root included: it stands for another
   // account's file of that name.
-  ASSERT_TRUE(QDir().mkpath(platform::TempFolder() + platform::Audio::kMusicFileName));
+  const QString squat = platform::TempFolder() + platform::Audio::MusicFileName();
+  ASSERT_TRUE(QDir().mkpath(squat));
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   qunsetenv("XDG_RUNTIME_DIR");
   Open();
@@ -358,6 +359,7 @@ TEST_F(MainWindowTest, MusicPlaysWhateverHoldsItsNameInTheSharedTemporaryFolder)
   EXPECT_EQ(QFileInfo(QFileInfo(music).absolutePath()).permissions() &
                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
             QFile::Permissions());
+  QDir().rmdir(squat);
 }
 
 TEST_F(MainWindowTest, AfterAGameTheKeyboardStartsTheNextOne) {

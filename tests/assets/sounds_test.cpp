@@ -26,6 +26,13 @@ namespace {
 
 constexpr int kRate = 44100;
 
+// A game stops the music 30 to 31 s after starting it, sooner when its
+// start was slow (a recorded game stopped it 29.5 s in): the tune's final
+// chord has landed by this time.
+constexpr double kFinalChordBy = 28.5;
+// The earliest a game stops the music.
+constexpr double kEarliestStop = 30.0;
+
 struct Expectation {
   const char* name;
   double minSeconds, maxSeconds;
@@ -171,9 +178,9 @@ TEST_P(Sounds, DecodesToACleanSoundOfTheRightLength) {
   EXPECT_LE(Db(pcm.Peak(0, edge)), -40) << "loud start";
   EXPECT_LE(Db(pcm.Peak(pcm.frames() - edge, pcm.frames())), -40) << "loud end";
 
-  // The music plays on without gaps until its final chord rings out.
+  // The music plays on without gaps up to its final chord.
   if (x.continuous) {
-    for (size_t from = 0; from + kRate <= size_t(31 * kRate); from += kRate / 2)
+    for (size_t from = 0; from + kRate <= Frames(kFinalChordBy); from += kRate / 2)
       EXPECT_GE(Db(pcm.Rms(from, from + kRate)), -35) << "near silence at " << double(from) / kRate << " s";
   }
 }
@@ -181,31 +188,29 @@ TEST_P(Sounds, DecodesToACleanSoundOfTheRightLength) {
 INSTANTIATE_TEST_SUITE_P(EverySound, Sounds, ::testing::ValuesIn(kExpectations),
                          [](const ::testing::TestParamInfo<Expectation>& sound) { return std::string(sound.param.name); });
 
-// A game stops the music 31 s after starting it. The tune must by then have
-// reached its final chord, so that every game ends on a resolved phrase: the
-// chord falls before 30.5 s, and what follows only rings away.
+// Every game ends on the resolved final chord: it has landed, strum and
+// banjo run and all, by kFinalChordBy; what follows only rings away, and has
+// died well down by the time a game can stop it, so the stop cuts no phrase.
 TEST_F(DecodedSounds, TheTuneResolvesBeforeAGameStopsIt) {
   const std::vector<double> tune = DecodeMono("MBGSound");
   ASSERT_GE(tune.size(), Frames(32));
-  const double level = MeanDb(tune, Frames(2), Frames(29));
+  const double level = MeanDb(tune, Frames(2), Frames(kFinalChordBy - 1));
 
-  // The final chord: the loudest moment of the last bars, a full chord at
-  // least as loud as the tune, sounding before 30.5 s.
-  const std::vector<double> ending = WindowPowers(tune, Frames(29), tune.size());
-  const size_t chord = size_t(std::max_element(ending.begin(), ending.end()) - ending.begin());
-  const double chordAt = 29 + double(chord * kWindowHop + kShortWindow) / kSoundRate;
-  EXPECT_LT(chordAt, 30.5) << "the final chord ends at " << chordAt << " s";
-  EXPECT_GE(PowerDb(ending[chord]), level);
+  // The tune is in full voice up to the chord: its last half second before
+  // kFinalChordBy holds a moment at least as loud as the tune.
+  EXPECT_GE(LoudestDb(tune, Frames(kFinalChordBy - 0.5), Frames(kFinalChordBy - 0.05)), level);
 
-  // After 30.5 s only its tail: well under the tune's level, and every tenth
-  // of a second a little quieter than the one before (no new note starts).
-  EXPECT_LE(LoudestDb(tune, Frames(30.5), tune.size()), level - 6) << "tune level " << level << " dB";
-  double before = MeanDb(tune, Frames(30.5), Frames(30.6));
-  for (double t = 30.6; t + 0.1 <= 32; t += 0.1) {
+  // From kFinalChordBy on, every tenth of a second is a little quieter than
+  // the one before (no new note starts) ...
+  double before = MeanDb(tune, Frames(kFinalChordBy), Frames(kFinalChordBy + 0.1));
+  for (double t = kFinalChordBy + 0.1; t + 0.1 <= 32; t += 0.1) {
     const double now = MeanDb(tune, Frames(t), Frames(t + 0.1));
     EXPECT_LE(now, before + 1.0) << "a new onset at " << t << " s";
     before = now;
   }
+  // ... and by the earliest stop the ring is far under the tune.
+  const double tail = LoudestDb(tune, Frames(kEarliestStop), tune.size());
+  EXPECT_LE(tail, level - 18) << "tune level " << level << " dB, tail " << tail << " dB";
 }
 
 // The shot is more than a crack: a low thump of 80-200 Hz carries its punch,
@@ -223,14 +228,19 @@ TEST_F(DecodedSounds, TheShotThumps) {
 
 // Every effect plays at one volume, and the shot leads them: the reload and
 // the kill sounds are no louder, and none so quiet that the music covers it.
+// A kill rewards a hit: it comes close to the shot.
 TEST_F(DecodedSounds, TheShotLeadsTheOtherEffects) {
   const std::vector<double> shot = DecodeMono("MShut1");
   const double lead = LoudestDb(shot, 0, shot.size());
-  for (const char* name : {"MShut2", "MKill1", "MKill2", "MKill3", "MKill4", "MKill5"}) {
-    const std::vector<double> effect = DecodeMono(name);
+  const struct {
+    const char* name;
+    double most;  // dB under the shot at the most
+  } effects[] = {{"MShut2", 8}, {"MKill1", 3}, {"MKill2", 3}, {"MKill3", 3}, {"MKill4", 3}, {"MKill5", 3}};
+  for (const auto& e : effects) {
+    const std::vector<double> effect = DecodeMono(e.name);
     const double level = LoudestDb(effect, 0, effect.size());
-    EXPECT_LE(level, lead) << name;
-    EXPECT_GE(level, lead - 8) << name;
+    EXPECT_LE(level, lead) << e.name;
+    EXPECT_GE(level, lead - e.most) << e.name << " " << level << " dB, shot " << lead << " dB";
   }
 }
 

@@ -120,13 +120,16 @@ player | own-prefix)
   table=$(sed -n 's/^score .* in \(.*\)$/\1/p' "$scratch/out")
   [ -n "$score" ] || fail "the demo printed no score"
   [ "$table" = "$folder/Vellory.clb" ] || fail "the demo wrote $table"
-  # The entry: the remembered name (none in the shipped settings) padded to
-  # 12, a blank, the score right-aligned in 6; the shipped ones shift down.
-  entry=$(printf '%-12s %6d' "" "$score")
+  # The entry: the demo's name (no name is remembered in the shipped
+  # settings) padded to 12, a blank, the score right-aligned in 6; the
+  # shipped ones shift down.
+  entry=$(printf '%-12s %6d' Demo "$score")
   entries "$table" | grep -qxF -- "$entry" || fail "no entry \"$entry\" in the player's table:
 $(entries "$table")"
   [ "$(entries "$table" | grep -vxF -- "$entry")" = "$(entries "$installed/share/vellory/Vellory.clb" | head -n 9)" ] ||
     fail "the player's table is not the shipped one with the new entry"
+  # The player's name is the player's: the demo's is not remembered.
+  ! grep -qxF Demo <(tr -d '\r' <"$folder/Vellory.ini") || fail "the settings remember the demo's name"
   ;;
 
 read-only-table)

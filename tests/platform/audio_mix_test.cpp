@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,19 @@ constexpr double kLoneShots[] = {2.4, 3.6};
 constexpr double kBurstAt = 4.8, kBurstSpacing = 0.06;
 constexpr int kBurstShots = 5, kKillWithShot = 4;
 constexpr const char* kBurstKill = "MKill2";
-constexpr double kEnd = 5.5;
+// Then each kill on its own, once the burst's kill has rung out, far enough
+// apart that none reaches into the next.
+constexpr const char* kKills[] = {"MKill1", "MKill2", "MKill3", "MKill4", "MKill5"};
+constexpr double kFirstKill = 6.4, kKillSpacing = 1.2;
+constexpr double kEnd = kFirstKill + double(std::size(kKills)) * kKillSpacing;
 // The music heard alone: from the end of the opening bar, and after a shot
 // has died away, up to the next one.
 constexpr double kMusicFrom = 1.8, kShotTail = 0.8;
 // Where a shot's loudest window may start after the call that plays it: the
 // output runs a few buffers ahead of what the file shows.
 constexpr double kShotSearch = 0.3;
+// Where a kill's loudest window may start: its call or a cry after the hit.
+constexpr double kKillSearch = 0.8;
 // How far after the play call the music may begin.
 constexpr size_t kMusicLatency = 16384;
 
@@ -57,6 +64,7 @@ struct Mix {
   size_t musicStart = 0;          // output frames written when each call was made
   std::vector<size_t> loneShots;
   size_t burst = 0;
+  std::vector<size_t> kills;  // in the order of kKills
 };
 
 Mix Failed(std::string why) {
@@ -125,6 +133,11 @@ Mix Record() {
     if (i == 0) mix.burst = FramesWritten(output);
     audio.PlayEffect("MShut1");
     if (i + 1 == kKillWithShot) audio.PlayEffect(kBurstKill);
+  }
+  for (size_t i = 0; i < std::size(kKills); ++i) {
+    if (!waitFor(kFirstKill + double(i) * kKillSpacing)) return Failed("the output stopped");
+    mix.kills.push_back(FramesWritten(output));
+    audio.PlayEffect(kKills[i]);
   }
   if (!waitFor(kEnd)) return Failed("the output stopped");
   audio.MusicPlayStop(false);
@@ -267,6 +280,18 @@ TEST_F(GameMix, ShotsThumpUnderTheMusicsLowEnd) {
     const double level = ShotDb(effects, shot);
     RecordProperty("shot_low_db", std::to_string(level));
     EXPECT_GE(level - music, 6.0) << "shot's low band " << level << " dB, music's " << music << " dB";
+  }
+}
+
+// A kill is the reward for a hit: each of them, heard on its own over the
+// music, rises as clearly above it as a shot does.
+TEST_F(GameMix, EveryKillStandsWellClearOfTheMusic) {
+  const double music = MusicLevelDb(heard_.output, heard_.tune);
+  ASSERT_EQ(mix_.kills.size(), std::size(kKills));
+  for (size_t i = 0; i < mix_.kills.size(); ++i) {
+    const double level = LoudestDb(heard_.effects, mix_.kills[i], mix_.kills[i] + Frames(kKillSearch));
+    RecordProperty(std::string(kKills[i]) + "_db", std::to_string(level));
+    EXPECT_GE(level - music, 6.0) << kKills[i] << " " << level << " dB, music " << music << " dB";
   }
 }
 

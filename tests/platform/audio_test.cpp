@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
@@ -266,7 +269,7 @@ TEST_F(AudioTest, DecodesTheShotFromItsMp3) {
 TEST_F(AudioTest, MusicFileIsWrittenPlayedAndDeleted) {
   const QByteArray music = ResourceBytes("MShut1");  // short, so it plays to its end
   ASSERT_FALSE(music.isEmpty());
-  const QString file = dir_.filePath(Audio::kMusicFileName);
+  const QString file = dir_.filePath(Audio::MusicFileName());
   Audio audio;
   ASSERT_TRUE(OpenOnDisk(audio));
   ASSERT_TRUE(audio.MusicOpen(music, dir_.path()));
@@ -291,7 +294,7 @@ TEST_F(AudioTest, MusicFileIsWrittenPlayedAndDeleted) {
 TEST_F(AudioTest, MusicStopsRestartsFromTheBeginningAndGoesAtClose) {
   const QByteArray music = ResourceBytes("MBGSound");
   ASSERT_FALSE(music.isEmpty());
-  const QString file = dir_.filePath(Audio::kMusicFileName);
+  const QString file = dir_.filePath(Audio::MusicFileName());
   Audio audio;
   ASSERT_TRUE(OpenOnDisk(audio));
   ASSERT_TRUE(audio.MusicOpen(music, dir_.path() + "/"));
@@ -345,7 +348,7 @@ TEST_F(AudioTest, WithoutADeviceEverythingIsSilentAndHarmless) {
     EXPECT_EQ(audio.SoundingChannels(), 0);
 
     // The music file is still written, cannot play, and goes at close.
-    const QString file = dir_.filePath(Audio::kMusicFileName);
+    const QString file = dir_.filePath(Audio::MusicFileName());
     EXPECT_FALSE(audio.MusicOpen(ResourceBytes("MShut1"), dir_.path()));
     EXPECT_TRUE(QFile::exists(file));
     audio.MusicPlayStop(true);
@@ -359,6 +362,89 @@ TEST_F(AudioTest, WithoutADeviceEverythingIsSilentAndHarmless) {
   // A failed open leaves nothing behind: a working device opens afterwards.
   Audio audio;
   EXPECT_TRUE(OpenOnDisk(audio)) << SDL_GetError();
+}
+
+// Copies of the program that one player runs at once share the temporary
+// folder: each writes its own music file, and a copy that ends deletes its
+// own file only. Another copy is another process, here a child.
+TEST_F(AudioTest, EachRunningCopyKeepsAMusicFileOfItsOwn) {
+  const QByteArray mine = ResourceBytes("MShut1"), theirs = ResourceBytes("MShut2");
+  ASSERT_NE(mine, theirs);
+  int path[2], done[2];
+  ASSERT_EQ(::pipe(path), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    // The other copy: writes its music, says where, and ends when told.
+    Audio audio;
+    audio.MusicOpen(theirs, dir_.path());
+    const QByteArray file = QFile::encodeName(audio.MusicFile()) + '\n';
+    bool ok = ::write(path[1], file.constData(), size_t(file.size())) == file.size();
+    char go = 0;
+    ok = ::read(done[0], &go, 1) == 1 && ok;
+    audio.MusicClose();
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(path[1]);
+  ::close(done[0]);
+  QByteArray theirFile;
+  for (char c = 0; ::read(path[0], &c, 1) == 1 && c != '\n';) theirFile += c;
+  ::close(path[0]);
+  const QString theirPath = QFile::decodeName(theirFile);
+  auto contents = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  ASSERT_EQ(contents(theirPath), theirs);
+
+  {
+    Audio audio;
+    ASSERT_TRUE(OpenOnDisk(audio));
+    ASSERT_TRUE(audio.MusicOpen(mine, dir_.path()));
+    EXPECT_NE(audio.MusicFile(), theirPath);
+    EXPECT_EQ(contents(audio.MusicFile()), mine);
+    EXPECT_EQ(contents(theirPath), theirs);
+    audio.MusicPlayStop(true);
+    audio.MusicPlayStop(false);
+    const QString myPath = audio.MusicFile();
+    audio.Close();  // this copy ends first
+    EXPECT_FALSE(QFile::exists(myPath));
+  }
+  EXPECT_EQ(contents(theirPath), theirs) << "the other copy's music went";
+
+  // The other copy ends in its turn, taking its own file.
+  ASSERT_EQ(::write(done[1], "x", 1), 1);
+  ::close(done[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(QFile::exists(theirPath));
+}
+
+// A copy that died without its shutdown leaves its file; the next copy to
+// open music removes it, and never a file of a copy still running.
+TEST_F(AudioTest, MusicOfCopiesThatEndedIsRemoved) {
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const QString stem = QString(Audio::kMusicFileStem) + "-";
+  const QString dead = dir_.filePath(stem + QString::number(ended) + ".mp3");
+  // The parent of this test runs on; names that carry no process id are
+  // not ours to judge.
+  const QStringList kept = {stem + QString::number(::getppid()) + ".mp3", stem + ".mp3", stem + "12x.mp3",
+                            "temp1_4.mp3", stem + QString::number(ended) + ".mp3.tmp"};
+  for (const QString& name : QStringList(kept) << QFileInfo(dead).fileName()) {
+    QFile f(dir_.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+  }
+  Audio audio;  // no output: the music file is written all the same
+  audio.MusicOpen(ResourceBytes("MShut1"), dir_.path());
+  ASSERT_TRUE(QFile::exists(audio.MusicFile()));
+  EXPECT_FALSE(QFile::exists(dead));
+  for (const QString& name : kept) EXPECT_TRUE(QFile::exists(dir_.filePath(name))) << name.toStdString();
+  audio.MusicClose();
 }
 
 TEST_F(AudioTest, MusicInAFolderThatCannotBeWritten) {

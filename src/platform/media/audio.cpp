@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <map>
 
 #include "platform/core/system.h"
@@ -39,7 +45,33 @@ ChunkPtr Decode(const QByteArray& bytes) {
   return chunk;
 }
 
+// The process id a music file name carries, or 0 when `name` is not one.
+pid_t MusicFileOwner(const QString& name) {
+  const QString prefix = QLatin1String(Audio::kMusicFileStem) + QLatin1Char('-');
+  if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(".mp3"))) return 0;
+  const QString digits = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+  if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })) return 0;
+  bool ok = false;
+  const qlonglong pid = digits.toLongLong(&ok);
+  return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+// A copy that died without its shutdown left its file behind. A process of
+// that id that we may not signal still runs; a reused id only keeps a file.
+void RemoveMusicOfEndedCopies(const QString& dir) {
+  const QStringList names = QDir(dir).entryList({QLatin1String(Audio::kMusicFileStem) + QStringLiteral("-*.mp3")},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names) {
+    const pid_t owner = MusicFileOwner(name);
+    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) QFile::remove(dir + name);
+  }
+}
+
 }  // namespace
+
+QString Audio::MusicFileName() {
+  return QLatin1String(kMusicFileStem) + QLatin1Char('-') + QString::number(::getpid()) + QStringLiteral(".mp3");
+}
 
 struct Audio::State {
   bool open = false;
@@ -144,7 +176,8 @@ bool Audio::MusicOpen(const QByteArray& bytes, const QString& folder) {
   MusicClose();
   QString dir = folder;
   if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  const QString file = dir + QLatin1String(kMusicFileName);
+  RemoveMusicOfEndedCopies(dir.isEmpty() ? QStringLiteral("./") : dir);
+  const QString file = dir + MusicFileName();
   if (!WriteFileAtomic(file, bytes)) return false;
   state_->musicFile = file;
   if (!state_->open) return false;

@@ -17,8 +17,12 @@ class Audio {
   static constexpr int kFrequency = 44100;
   // Effects that can sound at once; beyond that the oldest gives way.
   static constexpr int kEffectChannels = 32;
-  // The music file's name in the folder given to MusicOpen.
-  static constexpr const char* kMusicFileName = "temp1_4.mp3";
+  // The music file in the folder given to MusicOpen is this stem, a dash,
+  // the process id and ".mp3": copies of the program running at once, which
+  // share the folder, each have a file of their own.
+  static constexpr const char* kMusicFileStem = "temp1_4";
+  // This process's music file name.
+  static QString MusicFileName();
 
   Audio();
   ~Audio();  // closes
@@ -54,15 +58,16 @@ class Audio {
   // Effects and clicks sounding now.
   int SoundingChannels() const;
 
-  // Writes `bytes` to `folder` + kMusicFileName, replacing an earlier file and
-  // closing earlier music, and opens it for playing. The file is written even
-  // without an open output (MusicClose removes it). True when the music is
-  // ready to play.
+  // Writes `bytes` to `folder` + MusicFileName(), replacing an earlier file
+  // and closing earlier music, and opens it for playing. The file is written
+  // even without an open output (MusicClose removes it). Music files that
+  // copies no longer running left in the folder are removed; those of
+  // running copies are left alone. True when the music is ready to play.
   bool MusicOpen(const QByteArray& bytes, const QString& folder);
   // Plays the music from its beginning, once; or stops it.
   void MusicPlayStop(bool play);
   bool MusicPlaying() const;
-  // Stops and frees the music and deletes its file.
+  // Stops and frees the music and deletes its file (this process's only).
   void MusicClose();
   // The music file's path while MusicOpen's file exists, else empty.
   QString MusicFile() const;

@@ -18,6 +18,11 @@ namespace vellory::assets {
 
 namespace {
 
+// How loud every kill is over its loudest 50 ms, in dB of full scale in the
+// file. At the effects' volume that stands some 8 dB over the music's average
+// and over its loudest moments too, a little under the shot.
+constexpr double kKillLoudDb = -13.0;
+
 // Where the attack of every effect begins. Ten milliseconds of silence in
 // front leave room for the MP3 pre-echo of a hard attack, so the decoded file
 // still starts in silence; nobody hears so short a delay.
@@ -134,6 +139,7 @@ struct QuackParams {
   double formantQ = 5.0;
   double jitter = 0.035;               // period irregularity: the rough buzz
   double puffLevel = 0.18;             // feathers from the hit
+  double drive = 3.0;                  // the rasp of a real quack, and a voice dense enough to carry
   double peakDb = -4.5;
 };
 
@@ -173,10 +179,12 @@ struct ClickParams {
 // The music: a bouncy country-folk tune in G major. Pitches are written as
 // note names with octave (C4 is middle C), lengths in beats after the colon;
 // "r" is a rest and "|" a bar line (every bar is checked to hold four beats).
-// A game stops the music 31 s after starting it: at this tempo the final
-// chord falls at 29.6 s, so every game ends on the resolved chord ringing out.
+// A game stops the music 30 to 31 s after starting it, and a game whose
+// start was slow sooner than that: at this tempo the whole final chord has
+// landed by 28.5 s (it starts at 28.2 s), so every game ends on the resolved
+// chord ringing away.
 struct MusicParams {
-  double bpm = 138;
+  double bpm = 145;
   double swing = 0.56;  // where the off-beat eighth falls within the beat
   double leadIn = 0.05;
   // The melody: eight bars, an answering eight bars, and the final note.
@@ -216,13 +224,13 @@ struct MusicParams {
   int banjoFromBar = 6;       // banjo rolls join for the repeat
   int harmonyFromBar = 10;    // a second accordion under the melody in the answer
   int harmonyToBar = 17;
-  double ring = 2.8;          // the last chord rings this long
+  double ring = 3.9;          // the last chord rings this long: the tune outlasts any game
   double lastNoteHold = 0.4, lastNoteRelease = 0.5;  // the accordion lets go first, the strings ring on
   double fadeOut = 1.3;
   double leadLevel = 0.34, harmonyLevel = 0.18, bassLevel = 0.24, guitarLevel = 0.30,
          banjoLevel = 0.20, kickLevel = 0.34, snareLevel = 0.20, hatLevel = 0.06, crashLevel = 0.05;
   double reverbLevel = 0.22;
-  double peakDb = -2.0;
+  double peakDb = -2.9;  // as loud as the tune has always played
 };
 
 // ---------------------------------------------------------------------------
@@ -440,6 +448,68 @@ void SoftLimit(Track& t, double drive) {
   double peak = 1e-9;
   for (double v : t) peak = std::max(peak, std::abs(v));
   for (double& v : t) v = std::tanh(drive * v / peak) / std::tanh(drive);
+}
+
+// The loudest 50 ms of a sound as the ear takes it in: the RMS of its mono
+// mix over windows 5 ms apart, in dB of full scale.
+double LoudestWindowDb(const Sound& s) {
+  const size_t channels = size_t(std::max(1, s.channels)), frames = s.samples.size() / channels;
+  const size_t window = kRate / 20, hop = kRate / 200;
+  std::vector<double> energy(frames + 1, 0.0);  // running sum of the mono mix's squares
+  for (size_t i = 0; i < frames; ++i) {
+    double mono = 0;
+    for (size_t c = 0; c < channels; ++c) mono += s.samples[i * channels + c];
+    mono /= double(channels);
+    energy[i + 1] = energy[i] + mono * mono;
+  }
+  double loudest = 0;
+  for (size_t at = 0; at + window <= frames; at += hop)
+    loudest = std::max(loudest, (energy[at + window] - energy[at]) / double(window));
+  return 10 * std::log10(std::max(loudest, 1e-15));
+}
+
+// Lifts a sound until its loudest 50 ms reach `loudDb` while its peak stays
+// at `peakDb`. A limiter that sees 2 ms ahead lowers the tallest peaks,
+// letting go over 40 ms, and the whole sound rises by as much: its waveform
+// keeps its shape and only its dynamics close up, as little as reaches the
+// level. A sound already that loud is left alone.
+Sound Lifted(Sound s, double loudDb, double peakDb) {
+  if (LoudestWindowDb(s) >= loudDb) return s;
+  const size_t channels = size_t(std::max(1, s.channels)), frames = s.samples.size() / channels;
+  const int ahead = SampleCount(0.002);
+  std::vector<double> level(frames, 0.0), near(frames, 0.0);
+  for (size_t i = 0; i < frames; ++i)
+    for (size_t c = 0; c < channels; ++c) level[i] = std::max(level[i], double(std::abs(s.samples[i * channels + c])));
+  for (size_t i = 0; i < frames; ++i) {
+    const size_t from = i > size_t(ahead) ? i - size_t(ahead) : 0, to = std::min(frames, i + size_t(ahead) + 1);
+    near[i] = *std::max_element(level.begin() + long(from), level.begin() + long(to));
+  }
+  const double release = 1 - std::exp(-1.0 / (0.040 * kRate)), attack = 1 - std::exp(-1.0 / (0.001 * kRate));
+  const double ceiling = std::pow(10.0, peakDb / 20);
+  auto limited = [&](double threshold) {
+    std::vector<double> gain(frames, 1.0);
+    for (size_t i = 0; i < frames; ++i) {
+      const double wanted = near[i] > threshold ? threshold / near[i] : 1.0;
+      gain[i] = std::min(wanted, i ? gain[i - 1] + (1 - gain[i - 1]) * release : 1.0);
+    }
+    for (size_t i = frames; i-- > 1;) gain[i - 1] = std::min(gain[i - 1], gain[i] + (1 - gain[i]) * attack);
+    Sound out = s;
+    double peak = 1e-9;
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+      out.samples[i] = static_cast<float>(out.samples[i] * gain[i / channels]);
+      peak = std::max(peak, double(std::abs(out.samples[i])));
+    }
+    for (float& v : out.samples) v = static_cast<float>(v * ceiling / peak);
+    return out;
+  };
+  // The threshold, as a share of the peak, that just reaches the level.
+  const double peak = *std::max_element(level.begin(), level.end());
+  double low = 0.02, high = 1.0;
+  for (int step = 0; step < 40; ++step) {
+    const double mid = (low + high) / 2;
+    (LoudestWindowDb(limited(mid * peak)) >= loudDb ? low : high) = mid;
+  }
+  return limited(low * peak);
 }
 
 // A low sine whose pitch falls from `from` to `to`: kicks, thumps, booms.
@@ -764,6 +834,7 @@ Sound Quack(const QuackParams& p) {
     for (double& s : v) s = bright(nasal(s));
     Add(out, SampleCount(q.at), v, q.level * 0.06);
   }
+  SoftLimit(out, p.drive);
   return ToSound(std::move(out), p.peakDb, 0.001, 0.03);
 }
 
@@ -1259,11 +1330,19 @@ Sound Music(const MusicParams& p) {
 void RegisterSoundArt(ArtTable& t) {
   t.sounds["MShut1"] = [](const ManifestEntry&) -> Sound { return Gunshot({}); };
   t.sounds["MShut2"] = [](const ManifestEntry&) -> Sound { return Reload({}); };
-  t.sounds["MKill1"] = [](const ManifestEntry&) -> Sound { return BirdCry({}); };
-  t.sounds["MKill2"] = [](const ManifestEntry&) -> Sound { return BoatHit({}); };
-  t.sounds["MKill3"] = [](const ManifestEntry&) -> Sound { return Quack({}); };
-  t.sounds["MKill4"] = [](const ManifestEntry&) -> Sound { return Splash({}); };
-  t.sounds["MKill5"] = [](const ManifestEntry&) -> Sound { return DeerHit({}); };
+  t.sounds["MKill1"] = [](const ManifestEntry&) -> Sound {
+    return Lifted(BirdCry({}), kKillLoudDb, BirdCryParams{}.peakDb);
+  };
+  t.sounds["MKill2"] = [](const ManifestEntry&) -> Sound {
+    return Lifted(BoatHit({}), kKillLoudDb, BoatHitParams{}.peakDb);
+  };
+  t.sounds["MKill3"] = [](const ManifestEntry&) -> Sound { return Lifted(Quack({}), kKillLoudDb, QuackParams{}.peakDb); };
+  t.sounds["MKill4"] = [](const ManifestEntry&) -> Sound {
+    return Lifted(Splash({}), kKillLoudDb, SplashParams{}.peakDb);
+  };
+  t.sounds["MKill5"] = [](const ManifestEntry&) -> Sound {
+    return Lifted(DeerHit({}), kKillLoudDb, DeerHitParams{}.peakDb);
+  };
   t.sounds["MWin"] = [](const ManifestEntry&) -> Sound { return WinJingle({}); };
   t.sounds["WClick"] = [](const ManifestEntry&) -> Sound { return Click({}); };
   t.sounds["MBGSound"] = [](const ManifestEntry&) -> Sound { return Music({}); };
