@@ -14,6 +14,7 @@
 
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
+#include "club/protocol/codec.h"
 #include "server/clubcopy.h"
 #include "server/options.h"
 #include "server/pgstore.h"
@@ -100,6 +101,11 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::create_directories(options->dataDir);
     const std::unique_ptr<Store> store = OpenStore(*options);
+    // Earlier versions told "Bob" from "bob": such members keep their nicks,
+    // and the operator learns who they are.
+    for (const std::string& twin : store->FoldEarlierNicks())
+      std::cerr << "vellory-club: the nick \"" << club::Cp1251ToUtf8(twin)
+                << "\" differs from another member's in case only; both are kept\n";
     ServiceOptions serviceOptions;
     serviceOptions.photosDir = options->photosDir;
     serviceOptions.fastHash = options->fastHash;

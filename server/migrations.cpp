@@ -46,6 +46,10 @@ const std::vector<Migration>& Migrations() {
        {"CREATE INDEX IF NOT EXISTS sessions_by_age ON sessions(created_ms)",
         "CREATE INDEX IF NOT EXISTS transfers_by_age ON transfers(created_ms)",
         "CREATE INDEX IF NOT EXISTS rewards_by_session ON rewards(session, amount, claimed)"}},
+      // Each member's nick in its folded form (see nicks.h), claimed once:
+      // a new nick that folds like a member's is taken. The members of
+      // earlier versions get theirs at start (FoldEarlierNicks).
+      {3, {"CREATE TABLE IF NOT EXISTS nick_folds (folded TEXT PRIMARY KEY, nick TEXT NOT NULL UNIQUE)"}},
   };
   return list;
 }

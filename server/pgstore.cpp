@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "server/migrations.h"
+#include "server/nicks.h"
 
 namespace vellory::server {
 
@@ -20,6 +21,8 @@ namespace {
 // "v" + their number.
 enum Sql : int {
   kAddMember,
+  kClaimFold,
+  kUnfoldedNicks,
   kFindMember,
   kMemberCount,
   kSetProfile,
@@ -66,6 +69,10 @@ const char* const kStatements[kSqlCount] = {
     // kAddMember
     "INSERT INTO members (nick, hash, city, country1, country2, sex, email, dater, r01, r02, r03, balance, r05, r06) "
     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
+    // kClaimFold: no row when the folded nick is taken
+    "INSERT INTO nick_folds (folded, nick) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+    // kUnfoldedNicks
+    "SELECT m.nick FROM members m LEFT JOIN nick_folds f ON f.nick = m.nick WHERE f.nick IS NULL ORDER BY m.nick",
     // kFindMember
     "SELECT " VELLORY_MEMBER_COLUMNS
     ", p.name1, p.name2, p.about, p.telephone, p.emailo, p.skype, p.website, p.ok, p.vk, p.telegram, p.facebook, "
@@ -320,6 +327,7 @@ class PgStore final : public Store {
     const club::TQuzUser& u = m.user;
     try {
       return Run(true, [&](Connection& c) {
+        if (c.Run(kClaimFold, {FoldedNick(u.Nick), u.Nick}).Affected() != 1) return false;
         c.Run(kAddMember, {u.Nick, m.passwordHash, u.City, u.Country1, u.Country2, u.Sex, u.EMail, u.DateR, u.R01, u.R02,
                            u.R03, u.R04, u.R05, u.R06});
         return true;
@@ -328,6 +336,18 @@ class PgStore final : public Store {
       if (e.Duplicate()) return false;
       throw;
     }
+  }
+
+  std::vector<std::string> FoldEarlierNicks() override {
+    return Run(true, [&](Connection& c) {
+      std::vector<std::string> twins;
+      const Rows unfolded = c.Run(kUnfoldedNicks, {});
+      for (int i = 0; i < unfolded.Count(); ++i) {
+        const std::string nick = unfolded.Text(i, 0);
+        if (c.Run(kClaimFold, {FoldedNick(nick), nick}).Affected() != 1) twins.push_back(nick);
+      }
+      return twins;
+    });
   }
 
   std::optional<Member> FindMember(const std::string& nick) override {

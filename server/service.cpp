@@ -10,6 +10,7 @@
 
 #include "club/protocol/keyedtext.h"
 #include "club/protocol/records.h"
+#include "server/nicks.h"
 #include "server/scorebounds.h"
 #include "server/secrets.h"
 
@@ -208,7 +209,9 @@ Reply ClubService::CreateAccount(const Fields& f) {
                      RecordSafe(u.EMail, 30) && RecordSafe(u.DateR, 20, false) && RecordSafe(u.R01, 15) &&
                      RecordSafe(u.R02, 15) && RecordSafe(u.R03, 15);
   if (!valid) return Text(kFailed);
-  if (store_.FindMember(u.Nick)) return Text(kTaken);
+  // A nick of Latin and Cyrillic letters could pass for another's: refused
+  // as a taken one, the refusal the client already explains.
+  if (MixesLatinAndCyrillic(u.Nick) || store_.FindMember(u.Nick)) return Text(kTaken);
   if (!store_.AddMember({u, HashPassword(pw, options_.fastHash)})) return Text(kTaken);
   Reply r = Text(kOk);
   r.newSession = OpenSession(u.Nick);

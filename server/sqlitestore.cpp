@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/migrations.h"
+#include "server/nicks.h"
 
 #include <stdexcept>
 #include <utility>
@@ -148,15 +149,39 @@ bool SqliteStore::InTransaction(F&& body) {
 // ---- Members ----
 
 bool SqliteStore::AddMember(const Member& m) {
-  std::lock_guard lock(mutex_);
   const club::TQuzUser& u = m.user;
-  Statement s(db_,
-              "INSERT INTO members (nick, hash, city, country1, country2, sex, email, dater, r01, r02, r03, balance, "
-              "r05, r06) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
-  s.Bind(1, u.Nick).Bind(2, m.passwordHash).Bind(3, u.City).Bind(4, u.Country1).Bind(5, u.Country2).Bind(6, u.Sex);
-  s.Bind(7, u.EMail).Bind(8, u.DateR).Bind(9, u.R01).Bind(10, u.R02).Bind(11, u.R03).Bind(12, u.R04);
-  s.Bind(13, u.R05).Bind(14, u.R06);
-  return s.Run();
+  return InTransaction([&] {
+    Statement fold(db_, "INSERT INTO nick_folds (folded, nick) VALUES (?1, ?2)");
+    fold.Bind(1, FoldedNick(u.Nick)).Bind(2, u.Nick);
+    if (!fold.Run()) return false;
+    Statement s(db_,
+                "INSERT INTO members (nick, hash, city, country1, country2, sex, email, dater, r01, r02, r03, balance, "
+                "r05, r06) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+    s.Bind(1, u.Nick).Bind(2, m.passwordHash).Bind(3, u.City).Bind(4, u.Country1).Bind(5, u.Country2).Bind(6, u.Sex);
+    s.Bind(7, u.EMail).Bind(8, u.DateR).Bind(9, u.R01).Bind(10, u.R02).Bind(11, u.R03).Bind(12, u.R04);
+    s.Bind(13, u.R05).Bind(14, u.R06);
+    return s.Run();
+  });
+}
+
+std::vector<std::string> SqliteStore::FoldEarlierNicks() {
+  std::vector<std::string> twins;
+  InTransaction([&] {
+    std::vector<std::string> unfolded;
+    {
+      Statement s(db_,
+                  "SELECT m.nick FROM members m LEFT JOIN nick_folds f ON f.nick = m.nick WHERE f.nick IS NULL "
+                  "ORDER BY m.nick");
+      while (s.Step()) unfolded.push_back(s.Text(0));
+    }
+    for (const std::string& nick : unfolded) {
+      Statement fold(db_, "INSERT INTO nick_folds (folded, nick) VALUES (?1, ?2)");
+      fold.Bind(1, FoldedNick(nick)).Bind(2, nick);
+      if (!fold.Run()) twins.push_back(nick);
+    }
+    return true;
+  });
+  return twins;
 }
 
 std::optional<Member> SqliteStore::FindMember(const std::string& nick) {

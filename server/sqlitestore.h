@@ -21,6 +21,7 @@ class SqliteStore final : public Store {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   bool AddMember(const Member& member) override;
+  std::vector<std::string> FoldEarlierNicks() override;
   std::optional<Member> FindMember(const std::string& nick) override;
   int64_t MemberCount() override;
   void SetProfile(const std::string& nick, const club::TInfo14& info) override;

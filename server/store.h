@@ -57,8 +57,12 @@ class Store {
   virtual ~Store() = default;
 
   // ---- Members ----
-  // False when the nick is taken.
+  // False when the nick, or a nick that folds like it (FoldedNick), is taken.
   virtual bool AddMember(const Member& member) = 0;
+  // Gives the members of earlier versions, which kept nicks without their
+  // folded form, theirs. Returns the nicks that fold like another member's:
+  // they keep their nicks (and their logins) but hold no folded form.
+  virtual std::vector<std::string> FoldEarlierNicks() = 0;
   virtual std::optional<Member> FindMember(const std::string& nick) = 0;
   virtual int64_t MemberCount() = 0;
   virtual void SetProfile(const std::string& nick, const club::TInfo14& info) = 0;

@@ -191,6 +191,23 @@ TEST_F(ServiceTest, AccountsAreCreatedOnceAndLoggedIntoWithTheRightPasswordOnly)
   EXPECT_EQ(club::LastDollarNumber(Text({{"label1", "0"}})), 2u);
 }
 
+// One member whatever the case of its nick, and no nick that mixes Latin and
+// Cyrillic letters, which could pass for another's: both refused as taken.
+TEST_F(ServiceTest, NicksThatFoldAlikeOrMixScriptsAreTaken) {
+  const std::string anna = "\xC0\xED\xED\xE0", annaCapitals = "\xC0\xCD\xCD\xC0";  // "Анна", "АННА"
+  const std::string cyrillicBo = "\xC2\xEE";  // "Во": "Воb" looks like "Bob"
+  ASSERT_TRUE(AnswerHas(Text(Account("Bob", "secret")), "ok"));
+  ASSERT_TRUE(AnswerHas(Text(Account(anna, "secret")), "ok"));
+  for (const std::string& nick : {std::string("bob"), std::string("BOB"), annaCapitals, cyrillicBo + "b",
+                                  std::string("Zo\xEB")}) {
+    SCOPED_TRACE(nick);
+    EXPECT_TRUE(AnswerHas(Text(Account(nick, "secret")), "is"));
+  }
+  EXPECT_EQ(club::LastDollarNumber(Text({{"label1", "0"}})), 2u);
+  // Digits and marks are no letters: a Cyrillic nick may carry them.
+  EXPECT_TRUE(AnswerHas(Text(Account(anna + "_1", "secret")), "ok"));
+}
+
 TEST_F(ServiceTest, AnAccountWhoseFieldsWouldBreakTheRecordsIsNotCreated) {
   const std::vector<std::pair<std::size_t, std::string>> cases = {
       {2, "New York"}, {2, "Oslo$"}, {5, "X"},   {4, "1-35"},  {6, "a&b@x"},

@@ -60,6 +60,7 @@ CREATE TABLE stats (
   x10 INTEGER DEFAULT 0, x11 INTEGER DEFAULT 0, x12 INTEGER DEFAULT 0, staty INTEGER DEFAULT 0,
   statz TEXT DEFAULT '');
 INSERT INTO members (nick, hash, city, country2, sex, balance) VALUES ('Ann', 'h1', 'Oslo', '1-035', 'W', 35);
+INSERT INTO members (nick, hash) VALUES ('ann', 'h2'), ('Carl', 'h3');
 INSERT INTO profiles (nick, about) VALUES ('Ann', 'hello');
 INSERT INTO games VALUES ('Ann', 'anyvl', 3, 1400, 1236.5, 0, '0', 1700000000000);
 INSERT INTO transfers VALUES ('s1', 'Ann', 'Bob', 5, 1700000000000);
@@ -134,6 +135,15 @@ TEST(Migrations, AnUnversionedSqliteFileOpensWithEveryRowAndIsVersionedOnce) {
     EXPECT_EQ(store.HeldTransfer("s1")->amount, 5);
     EXPECT_EQ(store.WorldTop(1, 10).at(0).Score, 2000);
     EXPECT_EQ(store.Statistics(7).Stat1, 12);
+
+    // Nicks that differ in case only were two members then: both stay, the
+    // later one is named at every start, and a new nick folding like an old
+    // one is taken.
+    EXPECT_EQ(store.FoldEarlierNicks(), std::vector<std::string>{"ann"});
+    EXPECT_TRUE(store.FindMember("ann"));
+    Member carl;
+    carl.user.Nick = "CARL";
+    EXPECT_FALSE(store.AddMember(carl));
 
     // The old tables keep working: the held reward is claimed once, and
     // new rows go in beside the old ones.
@@ -227,6 +237,7 @@ TEST_F(PgStoreTest, StoresStartingTogetherMigrateOnceAndShareTheData) {
 
   ASSERT_TRUE(stores[0]->AddMember(Someone("Ann", 7)));
   EXPECT_FALSE(stores[1]->AddMember(Someone("Ann", 0)));  // the nick is taken in the shared database
+  EXPECT_FALSE(stores[1]->AddMember(Someone("ANN", 0)));  // and so is every nick that folds like it
   EXPECT_EQ(stores[1]->FindMember("Ann")->user.R04, 7);
   EXPECT_TRUE(pg_.Execute(url_.substr(url_.rfind('/') + 1),
                           "DO $$ BEGIN IF (SELECT COUNT(*) FROM schema_version) <> " +
@@ -254,6 +265,24 @@ TEST_F(PgStoreTest, TextsKeepEveryByteOfTheCodePageAndNulCannotNameAnotherRow) {
   } catch (const std::runtime_error&) {
     // refused outright: as good
   }
+}
+
+// Members of an earlier version, written without their folded nicks, get
+// them; a nick that folds like another member's is named, keeps its login,
+// and takes no fold from the member that holds it.
+TEST_F(PgStoreTest, EarlierMembersGetTheirFoldedNicksAndTwinsAreNamed) {
+  const std::unique_ptr<Store> store = OpenPgStore(url_);
+  ASSERT_TRUE(store->AddMember(Someone("Ann", 0)));
+  ASSERT_TRUE(pg_.Execute(url_.substr(url_.rfind('/') + 1),
+                          "INSERT INTO members (nick, hash) VALUES ('ann', 'h'), ('Carl', 'h')"))
+      << pg_.error();
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(store->FoldEarlierNicks(), std::vector<std::string>{"ann"});
+  }
+  EXPECT_TRUE(store->FindMember("ann"));
+  EXPECT_FALSE(store->AddMember(Someone("CARL", 0)));
+  EXPECT_TRUE(store->AddMember(Someone("Dora", 0)));
 }
 
 // A club moved from its SQLite file: every row arrives as it was (texts in

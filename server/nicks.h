@@ -1,0 +1,18 @@
+// Nicks that cannot pose as each other: the club tells members apart by a
+// folded form of their nicks, so that "Bob", "bob" and "BOB" are one, and it
+// refuses new nicks that mix Latin and Cyrillic letters ("Воb" with a
+// Cyrillic "В" and "о" would look like "Bob"). Nicks are code page 1251.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellory::server {
+
+// Latin and Cyrillic capitals made small (Ё too); everything else as it is.
+std::string FoldedNick(std::string_view nick);
+
+// The nick holds a Latin letter and a Cyrillic one.
+bool MixesLatinAndCyrillic(std::string_view nick);
+
+}  // namespace vellory::server
