@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     // a password check (the checks themselves run no more than the cores).
     http.new_task_queue = [] { return new httplib::ThreadPool(32); };
     http.Post("/club", [&](const httplib::Request& req, httplib::Response& res) {
-      Send(res, service.Club(req.body, SessionOf(req)));
+      Send(res, service.Club(req.body, SessionOf(req), req.remote_addr));
     });
     http.Post("/wtt", [&](const httplib::Request& req, httplib::Response& res) {
       Send(res, service.Tournament(req.body, SessionOf(req)));

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <semaphore>
 #include <stdexcept>
 #include <thread>
@@ -40,8 +41,15 @@ std::string HashPassword(const std::string& password, bool fast) {
   return out;
 }
 
+namespace {
+std::atomic<uint64_t> checksRun{0};
+}  // namespace
+
+uint64_t PasswordChecksRun() { return checksRun; }
+
 bool PasswordMatches(const std::string& hash, const std::string& password) {
   if (hash.empty()) return false;
+  ++checksRun;
   HashingSlot slot;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }

@@ -162,11 +162,11 @@ std::string ClubService::Member(const std::string& session) {
 
 // ---- /club ----
 
-Reply ClubService::Club(std::string_view body, const std::string& session) {
+Reply ClubService::Club(std::string_view body, const std::string& session, const std::string& peer) {
   const Fields f = club::DecodeForm(body);
   const std::set<std::string> n = Names(f);
   const bool nickPw = n.count("nick") && n.count("pw");
-  if (n.count("label0")) return Login(FromUtf8(f));
+  if (n.count("label0")) return Login(FromUtf8(f), peer);
   if (n.count("label1")) return Counted(store_.MemberCount());
   if (n.count("labelquzread")) return ReadQuzs(FromUtf8(f));
   if (n.count("labelquzsave")) return AddQuzs(f, session);
@@ -174,9 +174,9 @@ Reply ClubService::Club(std::string_view body, const std::string& session) {
   if (n.count("labelinfosave")) return SaveInfo(f, session);
   if (nickPw && n.count("city")) return CreateAccount(f);
   if (nickPw && f.size() == 3)
-    if (const std::string tag = TagAmong(f, "best"); !tag.empty()) return ReadGame(FromUtf8(f), tag);
+    if (const std::string tag = TagAmong(f, "best"); !tag.empty()) return ReadGame(FromUtf8(f), tag, peer);
   if (nickPw)
-    if (const std::string tag = TagAmong(f, "kon"); !tag.empty()) return SaveGame(f, tag);
+    if (const std::string tag = TagAmong(f, "kon"); !tag.empty()) return SaveGame(f, tag, peer);
   if (f.size() == 1) {
     if (const std::string tag = TagOf(f[0].first, "kon"); !tag.empty()) return TopTen(tag);
     if (const std::string tag = TagOf(f[0].first, "rating"); !tag.empty()) return Place(f, tag);
@@ -184,13 +184,36 @@ Reply ClubService::Club(std::string_view body, const std::string& session) {
   return Reply{400, kFailed};
 }
 
-Reply ClubService::Login(const Fields& f) {
+std::optional<Member> ClubService::Authenticate(const Fields& f, const std::string& peer) {
   const std::string nick = Value(f, "nick");
-  if (!GoodNick(nick)) return Text(kNo);
-  const auto member = store_.FindMember(nick);
-  if (!member || !PasswordMatches(member->passwordHash, Value(f, "pw"))) return Text(kNo);
+  const std::string pw = Value(f, "pw");
+  if (!GoodNick(nick)) return std::nullopt;
+  const int64_t now = Now();
+  // The throttle first: a password known from the cache must not tell a
+  // guesser that it is right while the guessing is held back.
+  if (!throttle_.Allows(peer, nick, now)) {
+    ++throttled_;
+    return std::nullopt;
+  }
+  std::optional<server::Member> member = store_.FindMember(nick);
+  if (member && credentials_.Knows(nick, pw, now)) {
+    ++cacheHits_;
+    return member;
+  }
+  if (!member || !PasswordMatches(member->passwordHash, pw)) {
+    throttle_.Failed(peer, nick, now);
+    return std::nullopt;
+  }
+  throttle_.Succeeded(peer, nick);
+  credentials_.Remember(nick, pw, now);
+  return member;
+}
+
+Reply ClubService::Login(const Fields& f, const std::string& peer) {
+  const auto member = Authenticate(f, peer);
+  if (!member) return Text(kNo);
   Reply r = Text(club::UserAnswer(member->user));
-  r.newSession = OpenSession(nick);
+  r.newSession = OpenSession(member->user.Nick);
   return r;
 }
 
@@ -231,11 +254,9 @@ bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tol
 
 }  // namespace
 
-Reply ClubService::ReadGame(const Fields& f, const std::string& tag) {
+Reply ClubService::ReadGame(const Fields& f, const std::string& tag, const std::string& peer) {
   const std::string nick = Value(f, "nick");
-  if (!GoodNick(nick)) return Text(kNo);
-  const auto member = store_.FindMember(nick);
-  if (!member || !PasswordMatches(member->passwordHash, Value(f, "pw"))) return Text(kNo);
+  if (!Authenticate(f, peer)) return Text(kNo);
   const auto stored = store_.FindGame(nick, tag);
   const GameRecord g = stored ? stored->record : NewGameRecord();
   club::TQuzGame game;
@@ -251,15 +272,14 @@ Reply ClubService::ReadGame(const Fields& f, const std::string& tag) {
 // as RatingAddGame gives it, the best unchanged) and, no sooner than the
 // game can last, the end (same count, a rating that adds one possible score,
 // the best raised to it if higher). Anything else is refused.
-Reply ClubService::SaveGame(const Fields& f, const std::string& tag) {
+Reply ClubService::SaveGame(const Fields& f, const std::string& tag, const std::string& peer) {
   const std::string nick = Value(f, "nick");
   if (!GoodNick(nick)) return Text(kFailed);
   const auto kon = club::ParseInt(Value(f, tag + "kon"));
   const auto best = club::ParseInt(Value(f, tag + "best"));
   const auto rating = club::ParseReal(Value(f, tag + "rating"), 0);
   if (!kon || !best || !rating || !std::isfinite(*rating)) return Text(kFailed);
-  const auto member = store_.FindMember(nick);
-  if (!member || !PasswordMatches(member->passwordHash, Value(f, "pw"))) return Text(kFailed);
+  if (!Authenticate(f, peer)) return Text(kFailed);
 
   const int64_t now = Now();
   // Decided against the record as the store holds it inside the change, so

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "club/protocol/codec.h"
+#include "server/logins.h"
 #include "server/store.h"
 
 namespace vellory::server {
@@ -56,7 +59,8 @@ class ClubService {
   // folder, photos/; missing ones are made.
   ClubService(Store& store, std::filesystem::path dataDir, ServiceOptions options);
 
-  Reply Club(std::string_view body, const std::string& session);        // POST /club
+  // `peer`: the client's address, which a guesser's refusals count against.
+  Reply Club(std::string_view body, const std::string& session, const std::string& peer = "");  // POST /club
   Reply Tournament(std::string_view body, const std::string& session);  // POST /wtt
   Reply Statistics(std::string_view body);                              // POST /stat
   Reply News();                                                          // GET /news
@@ -65,15 +69,24 @@ class ClubService {
 
   const std::filesystem::path& PhotoFolder() const { return photos_; }
 
+  // Password checks answered from the credential cache, and refused for a
+  // guesser without hashing.
+  uint64_t CredentialCacheHits() const { return cacheHits_; }
+  uint64_t ThrottledLogins() const { return throttled_; }
+
  private:
   int64_t Now() const;
   std::string Member(const std::string& session);  // "" without a valid session
   std::string OpenSession(const std::string& nick);  // a new token for the member
 
-  Reply Login(const club::Fields& f);
+  // The member whose nick and password the fields hold, or nothing: a
+  // password that verified lately skips the hash, and a guessing peer is
+  // refused without one.
+  std::optional<server::Member> Authenticate(const club::Fields& f, const std::string& peer);
+  Reply Login(const club::Fields& f, const std::string& peer);
   Reply CreateAccount(const club::Fields& f);
-  Reply ReadGame(const club::Fields& f, const std::string& tag);
-  Reply SaveGame(const club::Fields& f, const std::string& tag);
+  Reply ReadGame(const club::Fields& f, const std::string& tag, const std::string& peer);
+  Reply SaveGame(const club::Fields& f, const std::string& tag, const std::string& peer);
   Reply TopTen(const std::string& tag);
   Reply Place(const club::Fields& f, const std::string& tag);
   Reply ReadQuzs(const club::Fields& f);
@@ -85,6 +98,9 @@ class ClubService {
   Store& store_;
   std::filesystem::path dir_, photos_;
   ServiceOptions options_;
+  CredentialCache credentials_;
+  LoginThrottle throttle_;
+  std::atomic<uint64_t> cacheHits_{0}, throttled_{0};
 };
 
 }  // namespace vellory::server

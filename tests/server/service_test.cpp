@@ -191,6 +191,55 @@ TEST_F(ServiceTest, AccountsAreCreatedOnceAndLoggedIntoWithTheRightPasswordOnly)
   EXPECT_EQ(club::LastDollarNumber(Text({{"label1", "0"}})), 2u);
 }
 
+// A password that verified is known again for 15 minutes without hashing;
+// a wrong one always hashes and is never kept.
+TEST_F(ServiceTest, APasswordIsHashedOnceAQuarterOfAnHour) {
+  MakeMember("Ann", 0, "secret");  // logs in once
+  const uint64_t hashes = PasswordChecksRun();
+  EXPECT_FALSE(Login("Ann", "secret").newSession.empty());
+  ReadGame("Ann", "secret");  // a request of another kind with the password
+  EXPECT_EQ(PasswordChecksRun(), hashes);
+  EXPECT_EQ(service_.CredentialCacheHits(), 2u);
+  EXPECT_TRUE(Login("Ann", "wrong").newSession.empty());
+  EXPECT_TRUE(Login("Ann", "wrong").newSession.empty());
+  EXPECT_EQ(PasswordChecksRun(), hashes + 2);
+  now_ += 15 * 60 * 1000;  // the lifetime is over: hashed again
+  EXPECT_FALSE(Login("Ann", "secret").newSession.empty());
+  EXPECT_EQ(PasswordChecksRun(), hashes + 3);
+}
+
+// Ten wrong passwords within ten minutes hold the address back (and the
+// address for that nick): the next checks are refused without hashing, even
+// a right one, for a minute, then two after the next run; the member logs in
+// from another address all the while.
+TEST_F(ServiceTest, AGuessingAddressIsRefusedWithoutHashing) {
+  MakeMember("Ann", 0, "secret");
+  const auto login = [&](const std::string& pw, const std::string& peer) {
+    return !service_.Club(club::EncodeFieldList({"nick=Ann", "pw=" + pw, "label0=0"}), "", peer).newSession.empty();
+  };
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    for (int i = 0; i < LoginThrottle::kFailures; ++i) EXPECT_FALSE(login("guess" + std::to_string(i), "10.0.0.9"));
+    const uint64_t hashes = PasswordChecksRun();
+    const uint64_t throttled = service_.ThrottledLogins();
+    EXPECT_FALSE(login("secret", "10.0.0.9"));
+    EXPECT_FALSE(login("guess", "10.0.0.9"));
+    EXPECT_EQ(PasswordChecksRun(), hashes);
+    EXPECT_EQ(service_.ThrottledLogins(), throttled + 2);
+    EXPECT_TRUE(login("secret", "10.0.0.7"));
+    const int64_t block = run == 1 ? 60'000 : 120'000;
+    now_ += block - 1000;
+    EXPECT_FALSE(login("secret", "10.0.0.9"));
+    now_ += 1000;
+    EXPECT_TRUE(login("secret", "10.0.0.9"));
+  }
+  // Guesses spread over nicks count against the address too.
+  const std::string peer = "10.0.0.5";
+  for (int i = 0; i < LoginThrottle::kFailures; ++i)
+    service_.Club(club::EncodeFieldList({"nick=Nobody" + std::to_string(i), "pw=x", "label0=0"}), "", peer);
+  EXPECT_FALSE(login("secret", peer));
+}
+
 // One member whatever the case of its nick, and no nick that mixes Latin and
 // Cyrillic letters, which could pass for another's: both refused as taken.
 TEST_F(ServiceTest, NicksThatFoldAlikeOrMixScriptsAreTaken) {
