@@ -16,8 +16,10 @@
 #include "club/protocol/cipher.h"
 #include "club/protocol/codec.h"
 #include "server/clubcopy.h"
+#include "server/metrics.h"
 #include "server/options.h"
 #include "server/pgstore.h"
+#include "server/secrets.h"
 #include "server/service.h"
 #include "server/sqlitestore.h"
 
@@ -31,6 +33,17 @@ void Send(httplib::Response& res, const Reply& r) {
   res.set_header("X-Content-Type-Options", "nosniff");  // and no browser guesses otherwise
   if (!r.newSession.empty()) res.set_header("Set-Cookie", SessionCookieValue(r.newSession));
   res.set_content(r.body, r.contentType.c_str());
+}
+
+// A route's handler that counts its request, outcome and time.
+template <class Handler>
+auto Timed(Metrics& metrics, const char* route, Handler handler) {
+  return [&metrics, route, handler](const httplib::Request& req, httplib::Response& res) {
+    const auto start = std::chrono::steady_clock::now();
+    handler(req, res);
+    metrics.CountRequest(route, res.status,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
 }
 
 std::string SessionOf(const httplib::Request& req) {
@@ -121,19 +134,33 @@ int main(int argc, char** argv) {
     // Enough workers that the cheap requests are served while some wait for
     // a password check (the checks themselves run no more than the cores).
     http.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    http.Post("/club", [&](const httplib::Request& req, httplib::Response& res) {
-      Send(res, service.Club(req.body, SessionOf(req), req.remote_addr));
+    Metrics metrics;
+    using Request = httplib::Request;
+    using Response = httplib::Response;
+    http.Post("/club", Timed(metrics, "/club", [&](const Request& req, Response& res) {
+                Send(res, service.Club(req.body, SessionOf(req), req.remote_addr));
+              }));
+    http.Post("/wtt", Timed(metrics, "/wtt", [&](const Request& req, Response& res) {
+                Send(res, service.Tournament(req.body, SessionOf(req)));
+              }));
+    http.Post("/stat", Timed(metrics, "/stat", [&](const Request& req, Response& res) {
+                Send(res, service.Statistics(req.body));
+              }));
+    http.Get("/news", Timed(metrics, "/news", [&](const Request&, Response& res) { Send(res, service.News()); }));
+    http.Get("/paths", Timed(metrics, "/paths", [&](const Request&, Response& res) { Send(res, service.Paths()); }));
+    http.Get(R"(/photo/(.+))", Timed(metrics, "/photo", [&](const Request& req, Response& res) {
+               Send(res, service.Photo(req.matches[1].str()));
+             }));
+    // The operator's: from this host only, unless the options open them.
+    const auto monitoring = [&](const Request& req) { return options->monitoringAnywhere || IsLoopback(req.remote_addr); };
+    http.Get("/healthz", [&](const Request& req, Response& res) {
+      Send(res, monitoring(req) ? service.Health() : Reply{403, "", "text/plain"});
     });
-    http.Post("/wtt", [&](const httplib::Request& req, httplib::Response& res) {
-      Send(res, service.Tournament(req.body, SessionOf(req)));
-    });
-    http.Post("/stat", [&](const httplib::Request& req, httplib::Response& res) {
-      Send(res, service.Statistics(req.body));
-    });
-    http.Get("/news", [&](const httplib::Request&, httplib::Response& res) { Send(res, service.News()); });
-    http.Get("/paths", [&](const httplib::Request&, httplib::Response& res) { Send(res, service.Paths()); });
-    http.Get(R"(/photo/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
-      Send(res, service.Photo(req.matches[1].str()));
+    http.Get("/metrics", [&](const Request& req, Response& res) {
+      if (!monitoring(req)) return Send(res, Reply{403, "", "text/plain"});
+      Send(res, Reply{200,
+                      metrics.Text(PasswordChecksRun(), service.CredentialCacheHits(), service.ThrottledLogins()),
+                      "text/plain; version=0.0.4"});
     });
     http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
       try {

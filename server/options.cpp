@@ -22,6 +22,8 @@ std::string Usage() {
       "  --photos DIR               the photo folder, shared with the FTP server and with\n"
       "                             the other instances (default DIR/photos)\n"
       "  --allow-remote             allow a HOST that is not a loopback address\n"
+      "  --monitoring-anywhere      answer GET /metrics (Prometheus text) and GET /healthz\n"
+      "                             from any address (default: loopback only)\n"
       "  --fast-hash                hash passwords with libsodium's smallest limits;\n"
       "                             for tests only, never for real members\n"
       "  --transfer-timeout SEC     how long a credit to another member waits for the\n"
@@ -70,6 +72,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       c.help = true;
     } else if (a == "--allow-remote") {
       c.allowRemote = true;
+    } else if (a == "--monitoring-anywhere") {
+      c.monitoringAnywhere = true;
     } else if (a == "--fast-hash") {
       c.fastHash = true;
     } else if (a == "--ftp-login-env") {

@@ -17,6 +17,8 @@ struct CommandLine {
   // Empty: DATADIR/photos.
   std::string photosDir;
   bool allowRemote = false;
+  // /metrics and /healthz answer any address, not only loopback.
+  bool monitoringAnywhere = false;
   bool fastHash = false;
   int64_t transferTimeoutMs = 60'000;
   int64_t ratedGameMinMs = 30'000;

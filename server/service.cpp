@@ -488,6 +488,15 @@ Reply ClubService::Paths() { return TextFile(dir_ / "paths.txt"); }
 
 // The file name comes from the address: it must be a valid nick and ".jpg",
 // and the file must lie in the photo folder itself.
+Reply ClubService::Health() {
+  try {
+    store_.MemberCount();
+    return Reply{200, "ok", "text/plain"};
+  } catch (const std::exception&) {
+    return Reply{503, "the store does not answer", "text/plain"};
+  }
+}
+
 Reply ClubService::Photo(std::string_view fileName) {
   const Reply refused{400, "", "text/plain"};
   const std::string_view suffix = ".jpg";
@@ -502,6 +511,10 @@ Reply ClubService::Photo(std::string_view fileName) {
   const fs::path file = fs::weakly_canonical(folder / (nick + ".jpg"), ec);
   if (ec || file.parent_path() != folder) return refused;
   if (!fs::is_regular_file(file, ec)) return Reply{404, "", "text/plain"};
+  // No photo of the club is larger; a file that is would cost the server its
+  // size in memory for every reader at once.
+  const auto size = fs::file_size(file, ec);
+  if (ec || size > kLargestPhoto) return Reply{404, "", "text/plain"};
   std::ifstream in(file, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();

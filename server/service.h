@@ -17,6 +17,9 @@
 
 namespace vellory::server {
 
+// A photo larger than this is not served (the client takes no larger one).
+inline constexpr std::uintmax_t kLargestPhoto = 2 * 1024 * 1024;
+
 struct ServiceOptions {
   // Minimal password hashing work, for tests.
   bool fastHash = false;
@@ -66,6 +69,7 @@ class ClubService {
   Reply News();                                                          // GET /news
   Reply Paths();                                                         // GET /paths
   Reply Photo(std::string_view fileName);                                // GET /photo/<fileName>
+  Reply Health();                                                        // GET /healthz: 200 when the store answers
 
   const std::filesystem::path& PhotoFolder() const { return photos_; }
 

@@ -111,6 +111,13 @@ TEST_F(ClubServerProcess, ServesNewsPathsAndPhotosButNothingOutsideThePhotoFolde
   const auto missing = client.Get("/photo/Bob.jpg");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
+  // No photo of the club is larger than 2 MB: a larger file is not served.
+  for (const auto& [nick, size] : {std::pair{"Big", 2 * 1024 * 1024 + 1}, {"Edge", 2 * 1024 * 1024}}) {
+    std::ofstream(dir_ / "photos" / (std::string(nick) + ".jpg"), std::ios::binary) << std::string(size, 'x');
+    const auto r = client.Get("/photo/" + std::string(nick) + ".jpg");
+    ASSERT_TRUE(r) << nick;
+    EXPECT_EQ(r->status, size > 2 * 1024 * 1024 ? 404 : 200) << nick;
+  }
   for (const char* path : {"/photo/..%2Fsecret.jpg", "/photo/%2E%2E%2Fsecret.jpg", "/photo/../secret.jpg",
                            "/photo/a%2F..%2F..%2Fsecret.jpg"}) {
     const auto r = client.Get(path);
@@ -118,6 +125,28 @@ TEST_F(ClubServerProcess, ServesNewsPathsAndPhotosButNothingOutsideThePhotoFolde
     EXPECT_NE(r->status, 200) << path;
     EXPECT_EQ(r->body.find("secret"), std::string::npos) << path;
   }
+}
+
+// The operator's view: the store's health, and what the server counted, in
+// the Prometheus text format.
+TEST_F(ClubServerProcess, HealthAndMetricsAnswerTheOperator) {
+  auto client = Client();
+  const auto health = client.Get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  EXPECT_EQ(health->body, "ok");
+  ASSERT_TRUE(client.Get("/news"));
+  ASSERT_TRUE(Post("/club", club::EncodeFieldList({"nick=Nobody", "pw=x", "label0=0"})));
+  const auto metrics = client.Get("/metrics");
+  ASSERT_TRUE(metrics);
+  EXPECT_EQ(metrics->status, 200);
+  for (const char* line : {"vellory_requests_total{route=\"/news\",outcome=\"2xx\"} 1\n",
+                           "vellory_requests_total{route=\"/club\",outcome=\"2xx\"} 1\n",
+                           "vellory_request_seconds_count{route=\"/news\"} 1\n",
+                           "vellory_request_seconds_bucket{route=\"/club\",le=\"+Inf\"} 1\n",
+                           "# TYPE vellory_password_hashes_total counter\n",
+                           "vellory_throttled_logins_total 0\n", "vellory_credential_cache_hits_total 0\n"})
+    EXPECT_NE(metrics->body.find(line), std::string::npos) << line << metrics->body;
 }
 
 // Instances that share storage are pointed at it: the photo folder (where
