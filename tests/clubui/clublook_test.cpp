@@ -1,5 +1,7 @@
 // How the club windows look to a player, in both languages: one face for
-// every text, with no letter borrowed from another face. No club server:
+// every text with no letter borrowed from another face, every control inside
+// its window and its frame picture, edits that show the start of their text,
+// and the World Top Ten caption on the window's own backdrop. No club server:
 // every request is refused.
 #include <gtest/gtest.h>
 
@@ -105,6 +107,36 @@ QList<std::pair<QString, QFont>> WidgetTexts(const QWidget& window) {
       for (int i = 0; i < bar->count(); ++i) texts.push_back({bar->tabText(i), bar->font()});
   }
   return texts;
+}
+
+QString Describe(const QWidget* w) {
+  QString text;
+  if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(w)) text = edit->text();
+  return QString::fromLatin1(w->metaObject()->className()) + " \"" + text + "\"";
+}
+
+// Where an edit draws the first letter of its text, found from where it
+// draws its cursor.
+int FirstLetterX(const QLineEdit& edit) {
+  const int cursorX = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  return cursorX - QFontMetrics(edit.font()).horizontalAdvance(edit.displayText().left(edit.cursorPosition()));
+}
+
+// Where the same edit draws its first letter with nothing scrolled away.
+int UnscrolledFirstLetterX(const QLineEdit& edit) {
+  QLineEdit copy;
+  copy.setStyle(edit.style());
+  copy.setFont(edit.font());
+  copy.resize(edit.size());
+  copy.setEchoMode(edit.echoMode());
+  copy.setAlignment(edit.alignment());
+  copy.setFrame(edit.hasFrame());
+  copy.setTextMargins(edit.textMargins());
+  copy.setText(edit.text());
+  copy.setCursorPosition(0);
+  copy.grab();
+  return FirstLetterX(copy);
 }
 
 class ClubLookTest : public ::testing::Test {
@@ -235,6 +267,68 @@ TEST_F(ClubLookTest, NoTextOfAClubWindowTakesLettersFromAnotherFace) {
     ASSERT_GT(texts.size(), 200);
     for (const auto& [text, font] : texts) EXPECT_TRUE(InOneFace(text, font)) << "language " << int(language);
   }
+}
+
+TEST_F(ClubLookTest, EveryControlStaysInsideItsWindowAndItsFramePicture) {
+  for (const uint8_t language : {0, 1}) {
+    Words().LanguageIndex = language;
+    ForEveryClubWindow([](QWidget& window, const QString& name) {
+      for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(&window)) continue;
+        const QRect place(w->mapTo(&window, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(window.rect().contains(place)) << name.toStdString() << ": " << Describe(w).toStdString();
+      }
+      for (const QWidget* w : window.findChildren<QWidget*>()) {
+        // The pages have no meta-object of their own: qobject_cast cannot tell them.
+        const auto* page = dynamic_cast<const ClubPage*>(w);
+        if (!page || !page->isVisibleTo(&window)) continue;
+        for (const QRect& frame : page->FramePictures())
+          for (const QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control == page->Picture() || !control->isVisibleTo(page)) continue;
+            const QRect place = control->geometry();
+            if (!place.intersects(frame)) continue;
+            EXPECT_TRUE(frame.contains(place))
+                << name.toStdString() << ": " << Describe(control).toStdString() << " leaves its frame by "
+                << std::max({frame.left() - place.left(), place.right() - frame.right(), frame.top() - place.top(),
+                             place.bottom() - frame.bottom()})
+                << " px";
+          }
+      }
+    });
+  }
+}
+
+TEST_F(ClubLookTest, EditsShowTheirTextFromItsFirstLetter) {
+  for (const uint8_t language : {0, 1}) {
+    Words().LanguageIndex = language;
+    int edits = 0;
+    ForEveryClubWindow([&edits](QWidget& window, const QString& name) {
+      window.grab();
+      for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(&window) || edit->text().isEmpty()) continue;
+        ++edits;
+        EXPECT_EQ(FirstLetterX(*edit), UnscrolledFirstLetterX(*edit))
+            << name.toStdString() << ": " << Describe(edit).toStdString();
+      }
+    });
+    EXPECT_GE(edits, 12);
+  }
+}
+
+TEST_F(ClubLookTest, WorldTopTenCaptionLiesOnTheWindowsOwnBackdrop) {
+  TFormServerWrite send(menuBackground_);
+  send.show();
+  const QImage caption = send.ImageCap->Picture().convertToFormat(QImage::Format_RGB32);
+  const QImage backdrop = send.Backdrop().convertToFormat(QImage::Format_RGB32);
+  const QPoint at = send.ImageCap->pos();
+  ASSERT_FALSE(caption.isNull());
+  // The ends of the strip hold no letter: there it is the window's backdrop.
+  int seam = 0;
+  for (int y = 0; y < caption.height(); ++y)
+    for (const int x : {0, 1, 2, 3, 4, caption.width() - 5, caption.width() - 4, caption.width() - 3,
+                        caption.width() - 2, caption.width() - 1})
+      seam += caption.pixel(x, y) != backdrop.pixel(at.x() + x, at.y() + y);
+  EXPECT_EQ(seam, 0);
 }
 
 }  // namespace
