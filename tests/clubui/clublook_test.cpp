@@ -1,8 +1,9 @@
 // How the club windows look to a player, in both languages: one face for
 // every text with no letter borrowed from another face, every control inside
 // its window and its frame picture, edits that show the start of their text,
-// and the World Top Ten caption on the window's own backdrop. No club server:
-// every request is refused.
+// the World Top Ten caption on the window's own backdrop, and long texts from
+// the club kept inside their table cells. No club server: every request is
+// refused, or answered by a tiny server with the texts a test wants.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -137,6 +138,15 @@ int UnscrolledFirstLetterX(const QLineEdit& edit) {
   copy.setCursorPosition(0);
   copy.grab();
   return FirstLetterX(copy);
+}
+
+// The pixels of `a` and `b` that differ outside `keep` (rows of `band`).
+int ChangedOutside(const QImage& a, const QImage& b, const QRect& band, int keepLeft, int keepRight) {
+  int changed = 0;
+  for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int x = band.left(); x <= band.right(); ++x)
+      if ((x < keepLeft || x > keepRight) && a.pixel(x, y) != b.pixel(x, y)) ++changed;
+  return changed;
 }
 
 class ClubLookTest : public ::testing::Test {
@@ -329,6 +339,110 @@ TEST_F(ClubLookTest, WorldTopTenCaptionLiesOnTheWindowsOwnBackdrop) {
                         caption.width() - 2, caption.width() - 1})
       seam += caption.pixel(x, y) != backdrop.pixel(at.x() + x, at.y() + y);
   EXPECT_EQ(seam, 0);
+}
+
+// Long texts from the club: the rest of the row draws as it does for a short
+// one, the cell shows the start of the text and its tooltip all of it.
+struct LongTopTenText {
+  const char* what;
+  std::function<void(club::TQuzTop10&)> lengthen;
+  QString full;
+  int cellLeft, cellRight;
+};
+
+TEST_F(ClubLookTest, LongTopTenTextsStayInTheirCells) {
+  const std::string nick(30, 'W');
+  const LongTopTenText cases[] = {
+      {"nick", [&](club::TQuzTop10& r) { r.Nick = nick; }, QString::fromStdString(nick), 50, 250},
+      {"city", [](club::TQuzTop10& r) { r.City = "Wolverhampton-on-the-Long-Lake"; },
+       "Wolverhampton-on-the-Long-Lake", 350, 550},
+      {"rating", [](club::TQuzTop10& r) { r.Rating = 123456789012.5; }, "123456789012,500", 550, 692},
+  };
+  TFAcc1 window(false);
+  window.PageControl1->setCurrentIndex(2);
+  auto draw = [&](const club::TQuzTop10& row) {
+    club::ClubSession().TopTen[0] = row;
+    club::ClubSession().TopTenRead = true;
+    window.TabSheet3->DrawPage();
+    return window.TabSheet3->Picture()->Picture().convertToFormat(QImage::Format_RGB32);
+  };
+  const club::TQuzTop10 shortRow{"Ann", "Oslo", "1-035", "W", 3.0};
+  const QImage plain = draw(shortRow);
+  const QRect band(10, 90, 683, 31);  // row 1 with its outlines
+  for (const LongTopTenText& c : cases) {
+    SCOPED_TRACE(c.what);
+    club::TQuzTop10 row = shortRow;
+    c.lengthen(row);
+    const QImage drawn = draw(row);
+    EXPECT_EQ(ChangedOutside(plain, drawn, band, c.cellLeft + 1, c.cellRight - 1), 0);
+    EXPECT_EQ(window.TabSheet3->Picture()->TipAt(QPoint((c.cellLeft + c.cellRight) / 2, 100)).toStdString(),
+              c.full.toStdString());
+    const QStringList& texts = window.TabSheet3->DrawnTexts();
+    EXPECT_FALSE(texts.contains(c.full));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+      return t.endsWith(QChar(0x2026)) && c.full.startsWith(t.chopped(1));
+    }));
+  }
+  // A text that fits has no tooltip.
+  draw(shortRow);
+  EXPECT_EQ(window.TabSheet3->Picture()->TipAt(QPoint(150, 100)).toStdString(), "");
+}
+
+// One row of the World Top Ten, as the club answers it.
+std::string WorldRow(const std::string& nick, const std::string& city) {
+  return "$1 17 2450 " + nick + " 1-035 " + city + " W 2.2 # #*";
+}
+
+TEST_F(ClubLookTest, LongWorldTopTenTextsStayInTheirCells) {
+  struct Case {
+    const char* what;
+    std::string nick, city;
+    int keepLeft, keepRight;  // what may change; the rest of the row may not
+    QPoint tipAt;
+    QString full;
+  };
+  const Case cases[] = {
+      {"nick", std::string(20, 'W'), "Oslo", 145, 339, QPoint(200, 100), QString(20, 'W')},
+      {"city", "Ann", "WOLVERHAMPTONNN", 340, 589, QPoint(400, 100), "WOLVERHAMPTONNN"},
+  };
+  auto draw = [&](const std::string& nick, const std::string& city, QString* tip, QPoint tipAt) {
+    TinyHttpServer server({{"/wtt", Answer(200, WorldRow(nick, city))}});
+    addresses_ = AddressesAt(server.port());
+    TFormServerRead list(menuBackground_);
+    list.show();
+    if (tip) *tip = list.Image2->TipAt(tipAt);
+    return list.Image2->Picture().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage plain = draw("Ann", "Oslo", nullptr, {});
+  const QRect band(40, 28 + 60, 660, 26);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString tip;
+    const QImage drawn = draw(c.nick, c.city, &tip, c.tipAt);
+    EXPECT_EQ(ChangedOutside(plain, drawn, band, c.keepLeft, c.keepRight), 0);
+    EXPECT_EQ(tip.toStdString(), c.full.toStdString());
+  }
+}
+
+TEST_F(ClubLookTest, LongLastLikeStaysInItsCell) {
+  auto show = [&](const std::string& lastLike, QString* tip) {
+    TinyHttpServer server({{"/stat", Answer(200, "$10 5 3 " + lastLike + " 4 2 0 0 0 0 0 0 0 0 0 0 0 z*")}});
+    addresses_ = AddressesAt(server.port());
+    TFStat stat(menuBackground_);
+    stat.show();
+    *tip = stat.SG->item(3, 1)->toolTip();
+    EXPECT_EQ(stat.SG->item(3, 1)->text().toStdString(), lastLike);
+    return stat.SG->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  QString tip;
+  const QImage plain = show("Ann", &tip);
+  EXPECT_EQ(tip.toStdString(), "");
+  const std::string nick(40, 'W');
+  const QImage drawn = show(nick, &tip);
+  EXPECT_EQ(tip.toStdString(), nick);
+  // The name of the row, left of the value's cell, is drawn as before.
+  const int top = 3 * 25 + 1;
+  EXPECT_EQ(ChangedOutside(plain, drawn, QRect(0, top, 190, 24), 190, 190), 0);
 }
 
 }  // namespace
