@@ -8,16 +8,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontInfo>
-#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRawFont>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextLayout>
 #include <functional>
 
 #include "club/club_test_support.h"
@@ -33,9 +28,9 @@
 #include "clubui/fstat.h"
 #include "clubui/resultspages.h"
 #include "controls/quzsuperbutton.h"
-#include "platform/assets/fonts.h"
 #include "shell/settings.h"
 #include "shell/words.h"
+#include "support/font_faces.h"
 #include "support/tiny_http_server.h"
 #include "ui/draw.h"
 #include "ui/formkit.h"
@@ -43,53 +38,7 @@
 namespace vellory::testing {
 namespace {
 
-using ::testing::AssertionFailure;
-using ::testing::AssertionResult;
-using ::testing::AssertionSuccess;
-
 std::string Cp1251(const char* utf8) { return club::Utf8ToCp1251(utf8); }
-
-// The faces whose glyphs draw `text` in `font`; `missing` when a letter has
-// no glyph in any of them.
-struct Faces {
-  QStringList families;
-  bool missing = false;
-};
-
-Faces FacesOf(QString text, const QFont& font) {
-  // Line ends are no letters.
-  text.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  while (layout.createLine().isValid()) {
-  }
-  layout.endLayout();
-  Faces faces;
-  for (const QGlyphRun& run : layout.glyphRuns()) {
-    const QString family = run.rawFont().familyName();
-    if (!faces.families.contains(family, Qt::CaseInsensitive)) faces.families << family;
-    if (run.glyphIndexes().contains(0)) faces.missing = true;
-  }
-  return faces;
-}
-
-// The family `font` resolves to, without the foundry that tells
-// same-named families apart.
-QString FamilyOf(const QFont& font) {
-  return QFontInfo(font).family().remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")));
-}
-
-// Every letter of `text` drawn by the face `font` resolves to.
-AssertionResult InOneFace(const QString& text, const QFont& font) {
-  const QString own = FamilyOf(font);
-  const Faces faces = FacesOf(text, font);
-  if (faces.missing) return AssertionFailure() << "\"" << text.toStdString() << "\" has a letter no face holds";
-  for (const QString& family : faces.families)
-    if (family.compare(own, Qt::CaseInsensitive) != 0)
-      return AssertionFailure() << "\"" << text.toStdString() << "\" in " << own.toStdString() << " takes letters from "
-                                << family.toStdString();
-  return AssertionSuccess();
-}
 
 // The texts a window's widgets show, with the fonts they show them in.
 QList<std::pair<QString, QFont>> WidgetTexts(const QWidget& window) {
@@ -249,23 +198,6 @@ class ClubLookTest : public ::testing::Test {
   club::ClubAddresses addresses_;
   QImage menuBackground_;
 };
-
-// The faces the club windows ask for: bold pages and controls, the profile
-// editor's bold italic edits and its plain buttons.
-std::vector<QFont> ClubFaces() {
-  QFont italic = ClubPageFont(16);
-  italic.setItalic(true);
-  return {ClubPageFont(20), italic, CellHeightFont(QStringLiteral("Comic Sans MS"), 16, false)};
-}
-
-TEST(ClubFace, IsTheRoundedFaceAndHoldsEveryTextOfTheWordTable) {
-  // Without the font package the texts would fall back to another face.
-  ASSERT_EQ(FamilyOf(ClubPageFont(20)).compare(platform::kRoundedFace, Qt::CaseInsensitive), 0)
-      << "install fonts-eurofurence";
-  for (const QFont& font : ClubFaces())
-    for (const WordPair* pair : WordTable())
-      for (const char* text : pair->text) EXPECT_TRUE(InOneFace(QString::fromUtf8(text), font));
-}
 
 TEST_F(ClubLookTest, NoTextOfAClubWindowTakesLettersFromAnotherFace) {
   for (const uint8_t language : {0, 1}) {
