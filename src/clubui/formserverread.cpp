@@ -100,8 +100,9 @@ void TFormServerRead::DrawTable() {
   std::array<club::TQuzRecord, 10> rows;
   const bool read = ClubRequest([&] { return club::ReadWorldTopTen(ClubClient(), ClubAddressesNow(), table, rows); });
   QList<TImageBox::TipArea> tips;
-  // A text from the club ends a gap short of the next column (the city:
-  // of the score), cut short when longer, with the whole text as the tooltip.
+  // The club's texts stop a gap short of what follows them (the nick: the
+  // city's column; the city: the score), cut short when longer, with the
+  // whole text in the tooltip.
   auto cellText = [&](int x, int y, int end, const QString& text) {
     const QString shown = ElideToWidth(canvas.font(), text, end - kColumnGap - x);
     if (shown != text) tips.push_back({QRect(x, y, end - x, QFontMetrics(canvas.font()).height()), text});
