@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-private-dev libxcb1-dev libsdl2-mixer-dev libmp3lame-dev libgif-dev libcurl4-openssl-dev
   libcpp-httplib-dev libsqlite3-dev libsodium-dev postgresql libpq-dev
   libgtest-dev libbenchmark-dev python3-pyftpdlib
-  fonts-dejavu fonts-liberation fonts-liberation2 fonts-comic-neue
+  fonts-dejavu fonts-liberation fonts-liberation2 fonts-eurofurence
   xvfb xauth sox libsox-fmt-mp3
   clang libclang-rt-14-dev
   wrk

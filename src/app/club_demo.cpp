@@ -22,6 +22,7 @@
 #include "club/profile.h"
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
+#include "club/protocol/codec.h"
 #include "club/protocol/countries.h"
 #include "club/session.h"
 #include "club/statistics.h"
@@ -55,13 +56,16 @@ const SampleMember kMembers[] = {
     {"Juniper", "Lyon", "1-016", "W", 1985, "Juniper", "Ducks first, questions later"},
     {"Tobias", "Austin", "3-001", "M", 1722, "Tobias", "Two cartridges short of a record"},
     {"Rosalind", "Kyoto", "2-020", "W", 1650, "Rosalind", "Plays before breakfast"},
+    // A Russian city beside the Latin ones, and texts as long as the club takes.
+    {"Mstislav", "Москва", "1-001", "M", 1905, "Мстислав", "Стреляю по уткам с детства"},
+    {"MegaWombatWW", "Wolverhampton", "1-048", "M", 1690, "Wilhelmina", "Long names, longer cities"},
 };
 
 club::TQuzUser SampleRecord(const SampleMember& m) {
   club::TQuzUser u;
   u.Nick = m.nick;
   u.Pw = std::string(m.nick) + "-pw";
-  u.City = m.city;
+  u.City = club::Utf8ToCp1251(m.city);
   u.Country2 = m.code;
   u.Country1 = CountryOfCode(m.code).key;
   u.Sex = m.sex;
@@ -91,9 +95,9 @@ bool FillClub(const club::ClubAddresses& addresses, const QString& photoDir) {
     club::TQuzUser user;
     if (!club::ReadUser(c, addresses, m.nick, record.Pw, user)) return false;
     club::TInfo14 info;
-    info.Name1 = m.name;
+    info.Name1 = club::Utf8ToCp1251(m.name);
     info.Name2 = "Lakeside";
-    info.About = m.about;
+    info.About = club::Utf8ToCp1251(m.about);
     info.Telephone = "+47 555 0100";
     info.EMailO = "player@vellory.example";
     info.WebSite = "vellory.example";
@@ -116,7 +120,7 @@ bool FillClub(const club::ClubAddresses& addresses, const QString& photoDir) {
     game.Rating = club::RatingAddScore(game.Kon, m.score, 0, game.Rating, 1);
     game.Best = m.score;
     club::SaveGame(c, addresses, m.nick, pw, game);
-    club::SendWorldResult(c, addresses, m.nick, m.city, m.code, m.sex, m.score + 400);
+    club::SendWorldResult(c, addresses, m.nick, club::Utf8ToCp1251(m.city), m.code, m.sex, m.score + 400);
     club::ReportStart(c, addresses, true);
     club::ReportGame(c, addresses, m.score);
   }
@@ -136,7 +140,7 @@ bool LogInThePlayer(const club::ClubAddresses& addresses) {
   if (!club::ReadUser(ClubClient(), addresses, m.nick, std::string(m.nick) + "-pw", s.QuzUser)) return false;
   s.QuzUser.PwC = EncodeText(s.QuzUser.Pw, Config().ClubKey);
   s.ClubState = club::kRatedArmed;
-  if (const auto place = club::SendWorldResult(ClubClient(), addresses, m.nick, m.city, m.code, m.sex, 9000))
+  if (const auto place = club::SendWorldResult(ClubClient(), addresses, m.nick, club::Utf8ToCp1251(m.city), m.code, m.sex, 9000))
     club::RewardWorldPlace(ClubClient(), addresses, *place);
   s.ClubState = club::kLoggedIn;
   return true;

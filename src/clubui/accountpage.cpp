@@ -46,6 +46,12 @@ const char* const kNoDate = "00.00.0000";
 
 constexpr WordPair kEMailLabel{{"E-Mail", "E-Mail"}};
 
+// The frame around the star and the rating box, and how far its brass band
+// reaches in from each edge: the box ends inside the band.
+constexpr QRect kRatingFrame(180, 360, 330, 55);
+constexpr int kRatingFrameBand = 8;
+constexpr int kRatingBoxLeft = 255;
+
 // The lamps of the four fields on the picture.
 constexpr QPoint kNickLamp(180, 91), kCityLamp(410, 91), kPasswordLamp(180, 165), kEMailLamp(410, 165);
 
@@ -155,6 +161,14 @@ void StyleControl(QWidget* control) {
   control->setPalette(colours);
 }
 
+// A text the program puts into an edit shows from its first letter: the
+// cursor would otherwise stay at the end, and a text longer than the box
+// (an e-mail address) would lose its start.
+void ShowFromStart(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  edit->setCursorPosition(0);
+}
+
 QLineEdit* MakeEdit(QWidget* parent, const QRect& place, int maxLength) {
   auto* edit = new QLineEdit(parent);
   edit->setGeometry(place);
@@ -207,7 +221,8 @@ AccountPage::AccountPage(TFAcc1& window) : ClubPage(window) {
   RxGIFAn1 = new platform::GifPlayer(this);
   RxGIFAn1->setGeometry(194, 365, 55, 45);
   RxGIFAn1->SetLooping(true);
-  CheckBox2 = MakeCheckBox(this, QRect(255, 378, 271, 17));
+  CheckBox2 = MakeCheckBox(
+      this, QRect(kRatingBoxLeft, 378, kRatingFrame.right() + 1 - kRatingFrameBand - kRatingBoxLeft, 17));
   auto* controlStyle = new AccountControlStyle;
   controlStyle->setParent(this);
   Edit2->setStyle(controlStyle);
@@ -259,6 +274,8 @@ AccountPage::AccountPage(TFAcc1& window) : ClubPage(window) {
 
 void AccountPage::DrawPage() { DrawAccountPage(); }
 
+QList<QRect> AccountPage::FramePictures() const { return {kRatingFrame}; }
+
 void AccountPage::FormShow() {
   LoadCountryList();
   ComboBox2Change();
@@ -307,7 +324,7 @@ void AccountPage::DrawAccountPage() {
     DrawShadowText(Text(wClubMembers) + QString::number(s.MemberCount), 10, 692, 420, canvas, FromRgb(255, 0, 0),
                    'c');
   }
-  canvas.drawImage(180, 360, platform::LoadImageResource("RamkaAc"));
+  canvas.drawImage(kRatingFrame.topLeft(), platform::LoadImageResource("RamkaAc"));
   DrawPlatformBadges(canvas);
   canvas.end();
   picture_->SetPicture(page_);
@@ -330,15 +347,15 @@ void AccountPage::RefreshAccountControls() {
     control->setEnabled(loggedOut);
   // Copies of the record: each change handler writes its field back.
   const club::TQuzUser shown = u;
-  Edit1->setText(FromRecord(shown.Nick));
-  Edit2->setText(FromRecord(shown.Pw));
-  Edit4->setText(FromRecord(shown.City));
-  Edit5->setText(FromRecord(shown.EMail));
+  ShowFromStart(Edit1, FromRecord(shown.Nick));
+  ShowFromStart(Edit2, FromRecord(shown.Pw));
+  ShowFromStart(Edit4, FromRecord(shown.City));
+  ShowFromStart(Edit5, FromRecord(shown.EMail));
   if (loggedOut) {
-    Edit6->setText(kNoDate);
+    ShowFromStart(Edit6, kNoDate);
     CheckBox2->setEnabled(false);
   } else {
-    Edit6->setText(FromRecord(shown.DateR));
+    ShowFromStart(Edit6, FromRecord(shown.DateR));
     CheckBox2->setEnabled(window_.OpenedForNewGame());
     Button1->setEnabled(false);
   }
@@ -350,7 +367,7 @@ void AccountPage::RefreshAccountControls() {
   ComboBox3->setCurrentIndex(u.Sex == "M" ? 0 : 1);
   LoadCountryList();
   CheckBox2->setChecked(s.ClubState == club::kRatedArmed);
-  if (!loggedOut) Edit3->setText(FromRecord(u.Country1));
+  if (!loggedOut) ShowFromStart(Edit3, FromRecord(u.Country1));
 
   const AccountLamps lamps = CheckFields();
   DrawFieldLamp(kNickLamp.x(), kNickLamp.y(), lamps.nick);
@@ -383,7 +400,7 @@ void AccountPage::LoadCountryList() {
 }
 
 void AccountPage::ShowCountryOfCode() {
-  Edit3->setText(QString::fromStdString(CountryOfCode(User().Country2).key));
+  ShowFromStart(Edit3, QString::fromStdString(CountryOfCode(User().Country2).key));
   User().Country1 = ToRecord(Edit3->text());
 }
 

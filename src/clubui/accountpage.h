@@ -28,6 +28,8 @@ class AccountPage : public ClubPage {
   explicit AccountPage(TFAcc1& window);
   // DrawAccountPage.
   void DrawPage() override;
+  // "RamkaAc", around the star and the rating box.
+  QList<QRect> FramePictures() const override;
   // The window's show: the country list and the country change once.
   void FormShow();
 

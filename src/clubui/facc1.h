@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QWidget>
 
 #include "ui/formwidgets.h"
@@ -28,6 +30,9 @@ class ClubPage : public QWidget {
   explicit ClubPage(TFAcc1& window);
   // The tab's show handler: redraws the page from the club state.
   virtual void DrawPage() = 0;
+  // Where the page draws frame pictures that controls sit in: a control
+  // over one of them stays inside it.
+  virtual QList<QRect> FramePictures() const { return {}; }
   TImageBox* Picture() const { return picture_; }
   TFAcc1& Window() const { return window_; }
 

@@ -15,13 +15,15 @@
 #include "platform/assets/resources.h"
 #include "shell/words.h"
 #include "ui/draw.h"
+#include "ui/formkit.h"
 
 namespace vellory {
 
 namespace {
 
 constexpr int kPictureWidth = 700;
-// Shown in both languages as it stands.
+// The least room between a row's texts.
+constexpr int kColumnGap = 10;
 
 QString FromCp1251(const std::string& text) {
   return QString::fromStdString(club::Cp1251ToUtf8(text));
@@ -97,6 +99,15 @@ void TFormServerRead::DrawTable() {
   canvas.setPen(Qt::white);
   std::array<club::TQuzRecord, 10> rows;
   const bool read = ClubRequest([&] { return club::ReadWorldTopTen(ClubClient(), ClubAddressesNow(), table, rows); });
+  QList<TImageBox::TipArea> tips;
+  // The club's texts stop a gap short of what follows them (the nick: the
+  // city's column; the city: the score), cut short when longer, with the
+  // whole text in the tooltip.
+  auto cellText = [&](int x, int y, int end, const QString& text) {
+    const QString shown = ElideToWidth(canvas.font(), text, end - kColumnGap - x);
+    if (shown != text) tips.push_back({QRect(x, y, end - x, QFontMetrics(canvas.font()).height()), text});
+    PlainTextAt(canvas, x, y, shown);
+  };
   if (read) {
     for (int n = 1; n <= 10; ++n) {
       const club::TQuzRecord& row = rows[n - 1];
@@ -105,10 +116,11 @@ void TFormServerRead::DrawTable() {
       PlainTextAt(canvas, 50, y, QString::number(row.Place) + QLatin1Char('.'));
       if (windows) DrawCountryFlag(row.Country, 95, y + 8, canvas);
       DrawSexIcon(FromCp1251(row.R07), 120, y + 6, canvas);
-      PlainTextAt(canvas, 145, y, FromCp1251(row.Nick));
-      PlainTextAt(canvas, 340, y,
-                  windows ? FromCp1251(row.City) : FromCp1251(row.City) + QStringLiteral(", ") + FromCp1251(row.Country));
-      DrawRightText(QString::number(row.Score), 650, y, canvas);
+      const QString score = QString::number(row.Score);
+      cellText(145, y, 340, FromCp1251(row.Nick));
+      cellText(340, y, 650 - QFontMetrics(canvas.font()).horizontalAdvance(score),
+               windows ? FromCp1251(row.City) : FromCp1251(row.City) + QStringLiteral(", ") + FromCp1251(row.Country));
+      DrawRightText(score, 650, y, canvas);
     }
   } else {
     DrawCentredText(QString::fromLatin1(kNoConnect), 0, kPictureWidth, canvas, 250);
@@ -120,6 +132,7 @@ void TFormServerRead::DrawTable() {
   if (games) DrawCentredText(Text(wAllGames) + QLatin1Char(' ') + QString::number(*games), 0, kPictureWidth, canvas, 380);
   canvas.end();
   Image2->SetPicture(picture);
+  Image2->SetTipAreas(tips);
 }
 
 bool TFormServerRead::OnOtherTableIcon(const QPoint& at) const {

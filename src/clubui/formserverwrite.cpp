@@ -90,7 +90,7 @@ TQuzSuperButton* MakeButton(QWidget* parent, int x) {
 }  // namespace
 
 TFormServerWrite::TFormServerWrite(const QImage& menuBackground, QWidget* parent)
-    : TModalForm(parent, QSize(475, 360)), menuBackground_(menuBackground) {
+    : TModalForm(parent, QSize(475, 360)) {
   SetPlayClick([] { PlayClubClick(); });
   SetBackdrop(StretchedBackdrop(menuBackground, size()));
   Image1 = new TImageBox(this, QRect(5, 5, 48, 48));
@@ -138,8 +138,10 @@ void TFormServerWrite::FormShow() {
   Button1->setText(Text(wSend));
   Button2->setText(Text(wClose));
   Image1->SetPicture(BackdropUnder(Image1, platform::LoadImageResource("Earth48")));
-  // The caption lies on the menu background at its own size.
-  QImage caption = PictureOnBackdrop(menuBackground_, ImageCap->geometry());
+  // The caption lies on the window's own (stretched) backdrop: the menu
+  // background at its own size is another picture, and its edges showed as
+  // a seam around the caption.
+  QImage caption = BackdropUnder(ImageCap);
   {
     QPainter canvas(&caption);
     canvas.setFont(CellHeightFont(QStringLiteral("Arial"), 40, true));

@@ -59,7 +59,6 @@ class TFormServerWrite : public TModalForm {
   void DrawResults();
   void DrawLamp(TImageBox* lamp, int check);
 
-  QImage menuBackground_;
   bool worldSent_ = false;
   bool worldInputsValid_ = false;
 };

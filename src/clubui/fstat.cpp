@@ -14,12 +14,17 @@
 #include "shell/settings.h"
 #include "shell/words.h"
 #include "ui/draw.h"
+#include "ui/formkit.h"
 
 namespace vellory {
 
 namespace {
 
 constexpr int kColumnWidth = 198;
+constexpr int kCellMargin = 5;
+// A cell's picture reaches 4 pixels into its left neighbour and keeps its
+// last column for the grid's line.
+constexpr int kCellWidth = kColumnWidth + 4 - 1;
 constexpr int kRowHeight = 25;
 constexpr char kIncognito[] = "Incognito";
 
@@ -52,10 +57,14 @@ void StatCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->setPen(option.palette.color(QPalette::WindowText));
   const QString text = index.data(Qt::DisplayRole).toString();
   const int top = cell.top() + 5;
+  // Texts keep 5 pixels from either edge: a row's name is made smaller to
+  // fit, a value from the club is cut short (its tooltip has all of it).
+  const int room = cell.width() - 2 * kCellMargin;
   if (index.column() == 0) {
-    painter->drawText(cell.left() + 5, top + painter->fontMetrics().ascent(), text);
+    painter->setFont(FitFontToWidth(option.font, text, room));
+    painter->drawText(cell.left() + kCellMargin, top + painter->fontMetrics().ascent(), text);
   } else {
-    DrawRightText(text, cell.right() + 1 - 5, top, *painter);
+    DrawRightText(ElideToWidth(option.font, text, room), cell.right() + 1 - kCellMargin, top, *painter);
   }
   painter->restore();
 }
@@ -103,6 +112,8 @@ void TFStat::SetCell(int row, int column, const QString& text) {
     SG->setItem(row, column, item);
   }
   item->setText(text);
+  const bool cut = column == 1 && ElideToWidth(SG->font(), text, kCellWidth - 2 * kCellMargin) != text;
+  item->setToolTip(cut ? text : QString());
 }
 
 QString TFStat::Cell(int row, int column) const {

@@ -1,5 +1,6 @@
 #include "clubui/resultspages.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -93,6 +94,7 @@ QString UnreadText(const ClubPage& page) {
 
 QImage TablePage::TitledPicture(const QString& title) {
   drawnTexts_ = {title};
+  tips_.clear();
   QImage picture(kPicture, QImage::Format_ARGB32_Premultiplied);
   QPainter p(&picture);
   FillPageGradient(p, kPicture.width(), kPicture.height());
@@ -102,8 +104,17 @@ QImage TablePage::TitledPicture(const QString& title) {
 }
 
 void TablePage::DrawText(QPainter& canvas, const QString& text, int left, int right, int top, char alignment) {
-  drawnTexts_.push_back(text);
-  DrawShadowText(text, left, right, top, canvas, kClubRed, alignment);
+  // The shadow takes a pixel to the right; centred texts keep clear of both outlines.
+  const int room = right - left - (alignment == 'c' ? 4 : 2);
+  const QString shown = ElideToWidth(canvas.font(), text, room);
+  if (shown != text) tips_.push_back({QRect(left, top, right - left, QFontMetrics(canvas.font()).height()), text});
+  drawnTexts_.push_back(shown);
+  DrawShadowText(shown, left, right, top, canvas, kClubRed, alignment);
+}
+
+void TablePage::ShowPicture(const QImage& picture) {
+  picture_->SetPicture(picture);
+  picture_->SetTipAreas(tips_);
 }
 
 // --- own results -------------------------------------------------------------
@@ -137,17 +148,17 @@ void ResultsPage::DrawPage() {
     DrawTableRow(p, edges, top, top + 55, i % 2 == 1 ? kPink : kLemon);
     // The longest Russian label needs a little less than the font gives.
     p.setFont(FitFontToWidth(ClubPageFont(30), Text(*labels[i]) + ":", 350 - 20 - 6));
-    DrawText(p, Text(*labels[i]) + ":", 20, 0, top + 12, 'l');
+    DrawText(p, Text(*labels[i]) + ":", 20, 350, top + 12, 'l');
     p.setFont(ClubPageFont(30));
     if (i == 0 || haveValues) {
-      DrawText(p, values[i], 0, 682, top + 12, 'r');
+      DrawText(p, values[i], 355, 682, top + 12, 'r');
     } else if (!s.GameRecordRead) {
       DrawText(p, UnreadText(*this), 350, 692, top + 12, 'c');
     }
   }
   DrawPlatformBadges(p);
   p.end();
-  picture_->SetPicture(picture);
+  ShowPicture(picture);
 }
 
 // --- top ten -----------------------------------------------------------------
@@ -190,20 +201,16 @@ void TopTenPage::DrawPage() {
     const club::TQuzTop10& row = s.TopTen[static_cast<size_t>(i - 1)];
     if (row.Nick.empty()) continue;
     DrawText(p, QString::number(i) + ".", 10, 50, top, 'c');
-    DrawText(p, FromRecord(row.Nick), 55, 0, top, 'l');
+    DrawText(p, FromRecord(row.Nick), 55, 250, top, 'l');
     // A country that is no code draws no flag: the cell stays empty.
     DrawCountryFlag(row.Country, 268, 70 + 30 * i, p);
     DrawSexIcon(FromRecord(row.Sex), 318, 68 + 30 * i, p);
-    // A city the server let grow past the column is made smaller, not cut.
-    const QString city = FromRecord(row.City);
-    p.setFont(FitFontToWidth(font, city, 550 - 355 - 3));
-    DrawText(p, city, 355, 0, top, 'l');
-    p.setFont(font);
-    DrawText(p, FormatRating(row.Rating), 0, 687, top, 'r');
+    DrawText(p, FromRecord(row.City), 355, 550, top, 'l');
+    DrawText(p, FormatRating(row.Rating), 555, 687, top, 'r');
   }
   DrawPlatformBadges(p);
   p.end();
-  picture_->SetPicture(picture);
+  ShowPicture(picture);
 }
 
 }  // namespace vellory

@@ -34,9 +34,14 @@ class TablePage : public ClubPage {
   // A new picture with the page's gradient and its yellow title: the start
   // of every drawing, which forgets the texts of the last one.
   QImage TitledPicture(const QString& title);
-  // DrawShadowText that remembers the text.
+  // DrawShadowText of a text in a cell from `left` to `right` ('l': from
+  // left, 'r': up to right, 'c': centred), remembered. A text too long for
+  // the cell is cut short, and the cell's tooltip gives the whole of it.
   void DrawText(QPainter& canvas, const QString& text, int left, int right, int top, char alignment);
+  // The drawing, with the tooltips of its shortened texts.
+  void ShowPicture(const QImage& picture);
   QStringList drawnTexts_;
+  QList<TImageBox::TipArea> tips_;
 };
 
 class ResultsPage : public TablePage {

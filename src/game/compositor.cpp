@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <cstring>
 
 #include "ui/draw.h"
@@ -11,7 +12,8 @@
 namespace vellory {
 namespace {
 
-constexpr TColor kPointsColour = 0x4080FF;  // the game's orange
+// The outline's pen: half of it lies outside the letters.
+constexpr double kPointsOutlineWidth = 4.0;
 
 // The font of the points texts: Arial, 36 pixels high, bold.
 QFont PointsFont() {
@@ -56,23 +58,37 @@ void SceneCompositor::DrawExplosion(int frame, int x, int y) {
     assets_.Explosion[frame - 1].DrawOn(frame_, x, y);
 }
 
-const Sprite& SceneCompositor::PointsText(int points) {
-  auto it = pointsTexts_.find(points);
-  if (it != pointsTexts_.end()) return it->second;
+QImage DrawPointsText(int points) {
   const QFont font = PointsFont();
   const QFontMetrics metrics(font);
   const QString text = QString::number(points);
-  QImage img(metrics.horizontalAdvance(text) + 2, metrics.height() + 2, QImage::Format_ARGB32_Premultiplied);
+  const int m = kPointsTextMargin;
+  QImage img(metrics.horizontalAdvance(text) + 2 + 2 * m, metrics.height() + 2 + 2 * m,
+             QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
-  {
-    QPainter p(&img);
-    p.setFont(font);
-    DrawShadowText(text, 0, 0, 0, p, kPointsColour, 'l');
-  }
-  return pointsTexts_.emplace(points, Sprite(img)).first->second;
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  // The outline goes round the letters and their shadow alike.
+  QPainterPath letters;
+  letters.addText(m, m + metrics.ascent(), font, text);
+  letters.addPath(letters.translated(1, 1));
+  p.setPen(QPen(QColor::fromRgb(kPointsOutline), kPointsOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor::fromRgb(kPointsOutline));
+  p.drawPath(letters);
+  p.setFont(font);
+  DrawShadowText(text, m, 0, m, p, kPointsColour, 'l');
+  return img;
 }
 
-void SceneCompositor::DrawPoints(int points, int x, int y) { PointsText(points).DrawOn(frame_, x, y); }
+const Sprite& SceneCompositor::PointsText(int points) {
+  auto it = pointsTexts_.find(points);
+  if (it != pointsTexts_.end()) return it->second;
+  return pointsTexts_.emplace(points, Sprite(DrawPointsText(points))).first->second;
+}
+
+void SceneCompositor::DrawPoints(int points, int x, int y) {
+  PointsText(points).DrawOn(frame_, x - kPointsTextMargin, y - kPointsTextMargin);
+}
 
 void SceneCompositor::DrawCartridges(int count) {
   for (int i = 1; i <= count; ++i) assets_.Cartridge.DrawOn(frame_, 10 + 25 * (i - 1), 10);

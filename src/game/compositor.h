@@ -3,12 +3,22 @@
 #pragma once
 
 #include <QImage>
+#include <QRgb>
+#include <cstdint>
 #include <map>
 
 #include "game/frame.h"
 #include "game/gameassets.h"
 
 namespace vellory {
+
+// The rising points text of a kill: the number in the game's orange over a
+// dark outline, which keeps it readable on grass and water alike. Its picture
+// starts kPointsTextMargin pixels up and left of the text's place.
+inline constexpr uint32_t kPointsColour = 0x4080FF;  // blue-green-red: the game's orange
+inline constexpr QRgb kPointsOutline = 0xFF301808;   // a dark brown, as the art's outlines
+inline constexpr int kPointsTextMargin = 3;
+QImage DrawPointsText(int points);
 
 class SceneCompositor : public FrameSurface {
  public:

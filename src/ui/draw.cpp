@@ -36,14 +36,20 @@ int CentredX(const QPainter& canvas, const QString& text, int left, int right) {
   return left + (right - left - TextWidth(canvas, text)) / 2;  // truncates towards zero
 }
 
-void ObserveTextColour(const QColor& colour) {
+void ObserveText(const QPainter& canvas, const QString& text, const QColor& colour) {
   if (const auto& observer = TextColourObserver()) observer(colour);
+  if (const auto& observer = DrawnTextObserver()) observer(text, canvas.font());
 }
 
 }  // namespace
 
 std::function<void(const QColor&)>& TextColourObserver() {
   static std::function<void(const QColor&)> observer;
+  return observer;
+}
+
+std::function<void(const QString&, const QFont&)>& DrawnTextObserver() {
+  static std::function<void(const QString&, const QFont&)> observer;
   return observer;
 }
 
@@ -58,17 +64,17 @@ void DrawShadowText(const QString& text, int left, int right, int top, QPainter&
   canvas.setPen(ToQColor(colour));
   TextAt(canvas, x, top, text);
   canvas.restore();
-  ObserveTextColour(ToQColor(colour));
+  ObserveText(canvas, text, ToQColor(colour));
 }
 
 void DrawCentredText(const QString& text, int left, int right, QPainter& canvas, int top) {
   TextAt(canvas, CentredX(canvas, text, left, right), top, text);
-  ObserveTextColour(canvas.pen().color());
+  ObserveText(canvas, text, canvas.pen().color());
 }
 
 void DrawRightText(const QString& text, int right, int top, QPainter& canvas) {
   TextAt(canvas, right - TextWidth(canvas, text), top, text);
-  ObserveTextColour(canvas.pen().color());
+  ObserveText(canvas, text, canvas.pen().color());
 }
 
 namespace {

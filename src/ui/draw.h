@@ -10,6 +10,7 @@
 
 class QPainter;
 class QColor;
+class QFont;
 
 namespace vellory {
 
@@ -33,6 +34,9 @@ void DrawRightText(const QString& text, int right, int top, QPainter& canvas);
 // shadow not included). Empty by default; the contrast checker sets it to
 // learn which colours of a window's pictures are text.
 std::function<void(const QColor&)>& TextColourObserver();
+// The same for the text itself and the font it is drawn in: a test learns
+// every text a window draws into its pictures.
+std::function<void(const QString&, const QFont&)>& DrawnTextObserver();
 
 // Silver rectangle (outlined with the current pen) with a raised two-pixel
 // outer edge and a sunken two-pixel edge five and six pixels inside.

@@ -72,6 +72,10 @@ QFont FitFontToWidth(QFont font, const QString& text, int width) {
   return font;
 }
 
+QString ElideToWidth(const QFont& font, const QString& text, int width) {
+  return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
+}
+
 QFont FitFontToWrappedBox(QFont font, const QString& text, QSize box) {
   const auto height = [&] {
     const QFontMetrics metrics(font);

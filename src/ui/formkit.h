@@ -51,6 +51,10 @@ QFont CellHeightFont(const QString& family, int height, bool bold);
 // `width` pixels: the windows' boxes have fixed sizes, and some texts (mostly
 // Russian ones) are wider than the box they were laid out for.
 QFont FitFontToWidth(QFont font, const QString& text, int width);
+// `text`, cut short with an ellipsis when needed so that it fits in one line
+// of `width` pixels in `font`: a table cell keeps a long text from the club
+// inside it (and shows the whole text in its tooltip).
+QString ElideToWidth(const QFont& font, const QString& text, int width);
 // The same for a text word-wrapped in a box of `box`'s width: its lines fit
 // the box's height, but for the descent of the last line (a pixel or two of
 // a descender may be cut, never a whole line).

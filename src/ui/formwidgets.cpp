@@ -1,8 +1,10 @@
 #include "ui/formwidgets.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "controls/quzsuperbutton.h"
 #include "platform/widgets/windowhints.h"
@@ -74,6 +76,25 @@ TImageBox::TImageBox(QWidget* parent, const QRect& geometry) : QWidget(parent) {
 void TImageBox::SetPicture(const QImage& picture) {
   picture_ = picture;
   update();
+}
+
+QString TImageBox::TipAt(const QPoint& at) const {
+  for (const TipArea& tip : tips_)
+    if (tip.area.contains(at)) return tip.text;
+  return {};
+}
+
+bool TImageBox::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = TipAt(help->pos());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, this);
+  }
+  return true;
 }
 
 void TImageBox::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QWidget>
 
 #include "ui/formkit.h"
@@ -81,16 +82,28 @@ class TImageBox : public QWidget {
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
 
+  // Tooltips over parts of the picture: the whole of a text the picture
+  // shows cut short. Each drawing of the picture sets its own.
+  struct TipArea {
+    QRect area;
+    QString text;
+  };
+  void SetTipAreas(QList<TipArea> tips) { tips_ = std::move(tips); }
+  // The tooltip at `at` (empty outside every area).
+  QString TipAt(const QPoint& at) const;
+
  Q_SIGNALS:
   void clicked();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   QImage picture_;
+  QList<TipArea> tips_;
   ClickTracker click_;
 };
 

@@ -120,6 +120,12 @@ TEST_F(LabelTest, CentredCaptionStartsHalfWayAcrossTheSpareWidth) {
 
 TEST_F(LabelTest, EmbossedCopiesOfYellowText) {
   UseFont(40, QColor(255, 255, 0));
+  // Upright stems with square ends ("Arial": Liberation Sans), so that each
+  // copy's edge shows as whole pixels of its own colour; the rounded face
+  // that stands in for the label's own font leaves few such pixels.
+  QFont stems("Arial");
+  stems.setPixelSize(40);
+  label->setFont(stems);
   label->SetCaption("HIH");
   label->SetAutoSize(true);
   const QRgb light = qRgb(0xFF, 0xFF, 0xCC), dark = qRgb(0x80, 0x80, 0x00);

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace vellory::contrast {
 namespace {
@@ -85,6 +86,36 @@ TEST_F(TextOverBackdrop, PicturesCountOnlyTheirTextColours) {
   const auto all = Read({{"label", QRect(0, 35, 100, 25), {}}});
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].colour, kRed);
+}
+
+TEST_F(TextOverBackdrop, OutlinedTextReadsAgainstItsOutline) {
+  // Orange over the pale part, ringed by a dark outline 3 pixels wide.
+  constexpr QRgb kOutline = qRgb(48, 24, 8);
+  auto window = [](const QImage& backdrop) {
+    QImage w = backdrop.copy();
+    QPainter p(&w);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(22);
+    font.setBold(true);
+    QPainterPath letters;
+    letters.addText(210, 22, font, "Good");
+    p.setPen(QPen(QColor(kOutline), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(kOutline));
+    p.drawPath(letters);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(kOrange));
+    p.drawPath(letters);
+    return w;
+  };
+  const QImage over = window(Backdrop()), under = window(StandInBackdrop(Backdrop()));
+  const QRect area(200, 0, 100, 30);
+  // The outline keeps the letters off the backdrop...
+  EXPECT_TRUE(MeasureTexts(over, under, {{"bare", area, {kOrange}}}).empty());
+  // ...and is what they read against.
+  const auto outlined = MeasureTexts(over, under, {{"outlined", area, {kOrange}, {kOutline}}});
+  ASSERT_EQ(outlined.size(), 1u);
+  EXPECT_NEAR(outlined[0].ratio, ContrastRatio(kOrange, kOutline), 0.05 * ContrastRatio(kOrange, kOutline));
+  EXPECT_GT(outlined[0].ratio, 3 * ContrastRatio(kOrange, kPale));
 }
 
 TEST_F(TextOverBackdrop, DrawingsOfDifferentSizesGiveNoReading) {

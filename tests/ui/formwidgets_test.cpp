@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -245,6 +247,25 @@ TEST_P(ClickRuleTest, NoClickWithoutALeftPressAndALeftReleaseOverTheWidget) {
     Release(Qt::LeftButton);
     EXPECT_EQ(spy->count(), 1) << "after " << c.name;
   }
+}
+
+TEST(ImageBox, ShowsTheTooltipOfTheAreaUnderThePointer) {
+  QWidget window;
+  window.resize(200, 100);
+  auto* box = new TImageBox(&window, QRect(0, 0, 200, 100));
+  box->SetTipAreas({{QRect(10, 10, 50, 20), "Wolverhampton-on-the-Long-Lake"}, {QRect(100, 10, 50, 20), "Marlowe"}});
+  window.show();
+  auto hover = [box](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, box->mapToGlobal(at));
+    QCoreApplication::sendEvent(box, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(hover({20, 15}).toStdString(), "Wolverhampton-on-the-Long-Lake");
+  EXPECT_EQ(hover({120, 25}).toStdString(), "Marlowe");
+  // Between the areas, and after the picture's next drawing sets none.
+  EXPECT_EQ(box->TipAt({80, 15}).toStdString(), "");
+  box->SetTipAreas({});
+  EXPECT_EQ(box->TipAt({20, 15}).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, ClickRuleTest,

@@ -1,6 +1,7 @@
-// Reads every text that the program's windows draw over the menu backdrop
-// and reports its contrast against the backdrop pixels beside it, in both
-// languages:
+// Reads every text that the program's windows draw over the menu backdrop,
+// in both languages, and the game's rising points texts over the scene, and
+// reports each one's contrast against the backdrop pixels beside it (or its
+// outline):
 //   vellory-contrast [--minimum R] [--shots DIR]
 // Each window is drawn twice, over the real backdrop and over a stand-in
 // (textcontrast.h). Exits 1 when a text reads below R (3 by default: the
@@ -29,6 +30,8 @@
 #include "clubui/fstat.h"
 #include "controls/quzlabel.h"
 #include "controls/quzsuperbutton.h"
+#include "game/compositor.h"
+#include "game/gameassets.h"
 #include "game/formbullet.h"
 #include "game/formopt.h"
 #include "platform/assets/fonts.h"
@@ -204,6 +207,52 @@ std::map<QString, Drawing> DrawAll() {
   return all;
 }
 
+// Where kills leave their points on the scene: on the grass of the far shore
+// (the deer) and on the lake (the fish, the canoe, the duck).
+struct PointsSpot {
+  const char* name;
+  int points;
+  QPoint at;
+};
+constexpr PointsSpot kPointsSpots[] = {
+    {"points on grass", 80, {700, 298}},
+    {"points on water", 60, {620, 400}},
+    {"points on water, near", 80, {300, 470}},
+};
+
+// The scene a game shows between targets: background, forest, the lake's
+// first frame and the foreground.
+QImage ComposedScene() {
+  GameAssets assets;
+  if (!assets.LoadBackgrounds()) return {};
+  SceneCompositor scene(assets);
+  scene.DrawBackground();
+  scene.DrawForest();
+  scene.DrawLayer(1);
+  scene.DrawForeground();
+  return scene.FrameBitmap().copy();
+}
+
+// Each spot's points text over the scene and over its stand-in: the number
+// reads against the scene or its own outline, whichever lies beside it.
+std::map<QString, std::pair<Drawing, QImage>> PointsOverScene() {
+  std::map<QString, std::pair<Drawing, QImage>> all;
+  const QImage scene = ComposedScene();
+  if (scene.isNull()) return all;
+  const QImage standIn = contrast::StandInBackdrop(scene).convertToFormat(scene.format());
+  for (const PointsSpot& spot : kPointsSpots) {
+    const QImage text = DrawPointsText(spot.points);
+    const QPoint corner = spot.at - QPoint(kPointsTextMargin, kPointsTextMargin);
+    QImage over = scene.copy(), under = standIn.copy();
+    for (QImage* picture : {&over, &under}) QPainter(picture).drawImage(corner, text);
+    const QRect area(corner, text.size());
+    Drawing d{over.copy(area.adjusted(-20, -20, 20, 20)), {}};
+    d.areas.push_back({spot.name, QRect(QPoint(20, 20), area.size()), {ToQColor(kPointsColour).rgb()}, {kPointsOutline}});
+    all[QString("game ") + spot.name] = {d, under.copy(area.adjusted(-20, -20, 20, 20))};
+  }
+  return all;
+}
+
 }  // namespace
 }  // namespace vellory
 
@@ -249,10 +298,9 @@ int main(int argc, char** argv) {
 
   int failures = 0, readings = 0;
   double worst = 99;
-  std::printf("%-22s %-8s %6s  %-22s %s\n", "window", "colour", "ratio", "where", "text");
-  for (const auto& [name, drawing] : real) {
-    if (!shots.isEmpty()) drawing.picture.save(QDir(shots).filePath(name + ".png"));
-    for (const auto& r : contrast::MeasureTexts(drawing.picture, contrasting.at(name).picture, drawing.areas)) {
+  auto report = [&](const QString& name, const Drawing& drawing, const QImage& overStandIn) {
+    if (!shots.isEmpty()) drawing.picture.save(QDir(shots).filePath(QString(name).replace(' ', '-') + ".png"));
+    for (const auto& r : contrast::MeasureTexts(drawing.picture, overStandIn, drawing.areas)) {
       ++readings;
       worst = std::min(worst, r.ratio);
       const bool low = r.ratio < minimum;
@@ -260,7 +308,10 @@ int main(int argc, char** argv) {
       std::printf("%-22s #%06X %6.2f  %4d,%-4d %4dx%-4d  %s%s\n", qPrintable(name), r.colour & 0xFFFFFF, r.ratio,
                   r.box.x(), r.box.y(), r.box.width(), r.box.height(), qPrintable(r.name), low ? "  LOW" : "");
     }
-  }
+  };
+  std::printf("%-22s %-8s %6s  %-22s %s\n", "window", "colour", "ratio", "where", "text");
+  for (const auto& [name, drawing] : real) report(name, drawing, contrasting.at(name).picture);
+  for (const auto& [name, drawings] : PointsOverScene()) report(name, drawings.first, drawings.second);
   std::printf("%d texts over the backdrop, worst %.2f : 1, %d below %.1f : 1\n", readings, worst, failures, minimum);
   return failures ? 1 : 0;
 }

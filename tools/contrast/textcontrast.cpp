@@ -78,6 +78,11 @@ std::vector<TextReading> MeasureTexts(const QImage& overBackdrop, const QImage& 
   const QImage b = overStandIn.convertToFormat(QImage::Format_RGB32);
   const QRect whole = a.rect();
   auto isBackdrop = [&](int x, int y) { return ChannelDistance(a.pixel(x, y), b.pixel(x, y)) >= kBackdropBeyond; };
+  auto isSurround = [&](int x, int y, const QList<QRgb>& surround) {
+    if (surround.isEmpty() || ChannelDistance(a.pixel(x, y), b.pixel(x, y)) > kSameWithin) return false;
+    return std::any_of(surround.begin(), surround.end(),
+                       [&](QRgb c) { return ChannelDistance(a.pixel(x, y), c) <= kSameWithin; });
+  };
 
   for (const TextArea& area : areas) {
     const QRect rect = area.rect.intersected(whole);
@@ -94,7 +99,7 @@ std::vector<TextReading> MeasureTexts(const QImage& overBackdrop, const QImage& 
         for (int dy = -kReach; dy <= kReach; ++dy)
           for (int dx = -kReach; dx <= kReach; ++dx) {
             const int sx = x + dx, sy = y + dy;
-            if (!whole.contains(sx, sy) || !isBackdrop(sx, sy)) continue;
+            if (!whole.contains(sx, sy) || !(isBackdrop(sx, sy) || isSurround(sx, sy, area.surround))) continue;
             acc.ratios.push_back(ContrastRatio(pixel, a.pixel(sx, sy)));
             nearBackdrop = true;
           }

@@ -21,17 +21,20 @@ double ContrastRatio(QRgb a, QRgb b);
 // Where a window draws text. With no colours every pixel the window draws
 // inside the rectangle is text (a label); otherwise only pixels of those
 // colours are (a picture with text drawn into it).
+// Outlined text reads against its outline: pixels drawn in a `surround`
+// colour count as lying beside the text, as the backdrop does.
 struct TextArea {
   QString name;
   QRect rect;
   QList<QRgb> colours;
+  QList<QRgb> surround = {};
 };
 
 struct TextReading {
   QString name;
   QRgb colour = 0;  // the most common text colour of the reading
   QRect box;        // the text pixels' bounds
-  int samples = 0;  // backdrop pixels next to the text
+  int samples = 0;  // backdrop (or outline) pixels next to the text
   double ratio = 0; // the contrast that nine in ten of those samples reach
 };
 

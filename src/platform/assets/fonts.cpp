@@ -8,7 +8,9 @@ namespace vellory::platform {
 void InstallFontSubstitutions() {
   QFont::insertSubstitution("Arial", "Liberation Sans");
   QFont::insertSubstitution("Arial Narrow", "Liberation Sans Narrow");
-  QFont::insertSubstitutions("Comic Sans MS", QStringList{"Comic Neue", "DejaVu Sans"});
+  // One rounded face for both languages: a face without Cyrillic letters
+  // would hand every Russian letter to another, heavier face.
+  QFont::insertSubstitutions("Comic Sans MS", QStringList{kRoundedFace, "DejaVu Sans"});
   QFont::insertSubstitution("Tahoma", "DejaVu Sans");
 }
 

@@ -250,6 +250,8 @@ std::vector<HunterPose> YoungRun() {
 
 // The menu title: bouncy letters with a dark outline, a cream sticker rim,
 // a warm gradient, a glossy top and a drop shadow.
+constexpr char kCaptionFace[] = "eurofurence";
+
 struct CaptionStyle {
   QString text;
   const char* family;
@@ -1878,11 +1880,13 @@ void RegisterGameUiArt(ArtTable& t) {
   t.pictures["GHunter2"] = [](const ManifestEntry& e) { return DrawHunter(StoutLook(), StoutRun(), e.width, e.height); };
   t.pictures["GHunter1"] = [](const ManifestEntry& e) { return DrawHunter(YoungLook(), YoungRun(), e.width, e.height); };
 
+  // Both captions in the rounded face of the club's texts, which holds the
+  // Latin and the Cyrillic letters alike.
   t.pictures["GCaptionEng"] = [](const ManifestEntry& e) {
-    return Still(DrawCaption(CaptionStyle{.text = "VELLORY", .family = "Comic Neue"}, e.width, e.height));
+    return Still(DrawCaption(CaptionStyle{.text = "VELLORY", .family = kCaptionFace}, e.width, e.height));
   };
   t.pictures["GCaptionRus"] = [](const ManifestEntry& e) {
-    return Still(DrawCaption(CaptionStyle{.text = QString::fromUtf8("ВЕЛРИ"), .family = "DejaVu Sans"}, e.width, e.height));
+    return Still(DrawCaption(CaptionStyle{.text = QString::fromUtf8("ВЕЛРИ"), .family = kCaptionFace}, e.width, e.height));
   };
 
   t.pictures["Account48"] = [](const ManifestEntry&) { return Still(DrawStarIcon({})); };
