@@ -435,7 +435,8 @@ TEST_F(AudioTest, MusicOfCopiesThatEndedIsRemoved) {
   // not ours to judge.
   const QStringList kept = {stem + QString::number(::getppid()) + ".mp3", stem + ".mp3", stem + "12x.mp3",
                             "temp1_4.mp3", stem + QString::number(ended) + ".mp3.tmp"};
-  for (const QString& name : QStringList(kept) << QFileInfo(dead).fileName()) {
+  const QStringList written = QStringList(kept) << QFileInfo(dead).fileName();
+  for (const QString& name : written) {
     QFile f(dir_.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
   }
