@@ -25,6 +25,7 @@
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
 #include "clubui/flags.h"
+#include "clubui/resultspages.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "platform/widgets/gifplayer.h"
@@ -319,10 +320,11 @@ void AccountPage::DrawAccountPage() {
   CheckBox2->setFont(FitFontToWidth(ControlFont(), CheckBox2->text(), CheckBox2->width() - tickRoom));
 
   const club::ClubSessionState& s = Session();
-  if (s.MemberCountRead) {
+  if (s.MemberCountRead || window_.Loading()) {
+    // While the window's opening reads run, the line says so.
+    const QString line = s.MemberCountRead ? Text(wClubMembers) + QString::number(s.MemberCount) : UnreadText(*this);
     canvas.setFont(labelFont);
-    DrawShadowText(Text(wClubMembers) + QString::number(s.MemberCount), 10, 692, 420, canvas, FromRgb(255, 0, 0),
-                   'c');
+    DrawShadowText(line, 10, 692, 420, canvas, FromRgb(255, 0, 0), 'c');
   }
   canvas.drawImage(kRatingFrame.topLeft(), platform::LoadImageResource("RamkaAc"));
   DrawPlatformBadges(canvas);

@@ -20,6 +20,7 @@
 #include "clubui_fixture.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
+#include "ui/draw.h"
 
 using namespace vellory;
 using namespace vellory::testing;
@@ -148,11 +149,16 @@ TEST_F(ClubFrameTest, ASilentServerHoldsNeitherTheWindowNorTheRestOfTheOpening) 
   club::ClubSessionState& s = club::ClubSession();
   s.TopTenRead = true;  // an earlier window's answers
   s.MemberCountRead = true;
+  QStringList drawn;
+  DrawnTextObserver() = [&drawn](const QString& text, const QFont&) { drawn << text; };
   TFAcc1 window(false);
   window.show();
   EXPECT_EQ(silent.Requests(), 0);
-  window.PageControl1->setCurrentIndex(2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return silent.Requests() > 0 && !window.Loading(); }, 20000));
+  DrawnTextObserver() = nullptr;
+  // Meanwhile the account page said that the club was being asked.
+  EXPECT_TRUE(drawn.contains(QString::fromUtf8("Loading…"))) << drawn.join('|').toStdString();
+  window.PageControl1->setCurrentIndex(2);
   EXPECT_EQ(silent.Requests(), 1);
   EXPECT_FALSE(s.TopTenRead);
   EXPECT_FALSE(s.GameRecordRead);
