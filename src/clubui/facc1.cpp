@@ -55,6 +55,7 @@ void TFAcc1::ReadOpeningData() {
   if (openingRead_) return;
   openingRead_ = true;
   loading_ = true;
+  DrawCurrentPage();  // what is still to come says so
   club::ClubSessionState& s = club::ClubSession();
   platform::RequestGroup opening(/*giveUpAfterTimeout=*/true);
   const std::function<void()> reads[] = {

@@ -149,15 +149,19 @@ TEST_F(ClubFrameTest, ASilentServerHoldsNeitherTheWindowNorTheRestOfTheOpening) 
   club::ClubSessionState& s = club::ClubSession();
   s.TopTenRead = true;  // an earlier window's answers
   s.MemberCountRead = true;
-  QStringList drawn;
-  DrawnTextObserver() = [&drawn](const QString& text, const QFont&) { drawn << text; };
   TFAcc1 window(false);
+  // What the window draws once its opening has begun and before anything
+  // came back: the first request is still on its way or held.
+  QStringList drawnWhileAsking;
+  DrawnTextObserver() = [&](const QString& text, const QFont&) {
+    if (window.Loading() && silent.Requests() == 0) drawnWhileAsking << text;
+  };
   window.show();
   EXPECT_EQ(silent.Requests(), 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return silent.Requests() > 0 && !window.Loading(); }, 20000));
   DrawnTextObserver() = nullptr;
   // Meanwhile the account page said that the club was being asked.
-  EXPECT_TRUE(drawn.contains(QString::fromUtf8("Loading…"))) << drawn.join('|').toStdString();
+  EXPECT_TRUE(drawnWhileAsking.contains(QString::fromUtf8("Loading…"))) << drawnWhileAsking.join('|').toStdString();
   window.PageControl1->setCurrentIndex(2);
   EXPECT_EQ(silent.Requests(), 1);
   EXPECT_FALSE(s.TopTenRead);
