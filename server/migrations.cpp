@@ -46,6 +46,26 @@ const std::vector<Migration>& Migrations() {
        {"CREATE INDEX IF NOT EXISTS sessions_by_age ON sessions(created_ms)",
         "CREATE INDEX IF NOT EXISTS transfers_by_age ON transfers(created_ms)",
         "CREATE INDEX IF NOT EXISTS rewards_by_session ON rewards(session, amount, claimed)"}},
+      // The World Top Ten takes only results of rated games the server timed,
+      // and a member stands in a table once, with its best result.
+      // rated_ends: each session's last ended rated game, until a result
+      // names it. world_best: each member's best result per table; the older
+      // results, whose members are unknown, each stand alone under the key
+      // "#" and their number. world_scores: how many bests stand at each
+      // score, so that a result's place is a sum over the scores above it
+      // (bounded by the range a game can score) instead of a count over the
+      // growing table.
+      {3,
+       {R"(CREATE TABLE IF NOT EXISTS rated_ends (
+  session TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL, ended_ms BIGINT NOT NULL))",
+        "ALTER TABLE world ADD COLUMN member TEXT",
+        R"(CREATE TABLE IF NOT EXISTS world_best (
+  tbl INTEGER NOT NULL, member TEXT NOT NULL, score INTEGER NOT NULL, rid BIGINT NOT NULL, PRIMARY KEY (tbl, member)))",
+        "CREATE INDEX IF NOT EXISTS world_best_by_score ON world_best(tbl, score DESC, rid)",
+        R"(CREATE TABLE IF NOT EXISTS world_scores (
+  tbl INTEGER NOT NULL, score INTEGER NOT NULL, bests BIGINT NOT NULL, PRIMARY KEY (tbl, score)))",
+        "INSERT INTO world_best (tbl, member, score, rid) SELECT tbl, '#' || CAST(rid AS TEXT), score, rid FROM world",
+        "INSERT INTO world_scores (tbl, score, bests) SELECT tbl, score, COUNT(*) FROM world_best GROUP BY tbl, score"}},
   };
   return list;
 }
