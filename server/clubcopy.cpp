@@ -37,6 +37,7 @@ constexpr Table kTables[] = {
     {"world", "rid, tbl, score, nick, country, city, r07, r08, r09, r10, member", "rid"},
     {"world_best", "tbl, member, score, rid", nullptr},
     {"world_scores", "tbl, score, bests", nullptr},
+    {"world_hundreds", "tbl, hundred, bests", nullptr},
     {"rated_ends", "session, nick, score, ended_ms", nullptr},
     {"stats",
      "gid, stat1, stat2, stat3, stat4, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, x11, x12, staty, statz",

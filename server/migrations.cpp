@@ -51,10 +51,11 @@ const std::vector<Migration>& Migrations() {
       // rated_ends: each session's last ended rated game, until a result
       // names it. world_best: each member's best result per table; the older
       // results, whose members are unknown, each stand alone under the key
-      // "#" and their number. world_scores: how many bests stand at each
-      // score, so that a result's place is a sum over the scores above it
-      // (bounded by the range a game can score) instead of a count over the
-      // growing table.
+      // "#" and their number. world_scores and world_hundreds: how many
+      // bests stand at each score and in each hundred of scores, so that a
+      // result's place is a sum over the hundreds above it and the scores of
+      // its own hundred (a few hundred rows at most, however many results
+      // the table holds) instead of a count over the growing table.
       {3,
        {R"(CREATE TABLE IF NOT EXISTS rated_ends (
   session TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL, ended_ms BIGINT NOT NULL))",
@@ -65,7 +66,11 @@ const std::vector<Migration>& Migrations() {
         R"(CREATE TABLE IF NOT EXISTS world_scores (
   tbl INTEGER NOT NULL, score INTEGER NOT NULL, bests BIGINT NOT NULL, PRIMARY KEY (tbl, score)))",
         "INSERT INTO world_best (tbl, member, score, rid) SELECT tbl, '#' || CAST(rid AS TEXT), score, rid FROM world",
-        "INSERT INTO world_scores (tbl, score, bests) SELECT tbl, score, COUNT(*) FROM world_best GROUP BY tbl, score"}},
+        R"(CREATE TABLE IF NOT EXISTS world_hundreds (
+  tbl INTEGER NOT NULL, hundred INTEGER NOT NULL, bests BIGINT NOT NULL, PRIMARY KEY (tbl, hundred)))",
+        "INSERT INTO world_scores (tbl, score, bests) SELECT tbl, score, COUNT(*) FROM world_best GROUP BY tbl, score",
+        "INSERT INTO world_hundreds (tbl, hundred, bests) "
+        "SELECT tbl, score / 100, COUNT(*) FROM world_best GROUP BY tbl, score / 100"}},
   };
   return list;
 }

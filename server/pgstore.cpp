@@ -48,8 +48,10 @@ enum Sql : int {
   kWorldPlace,
   kWorldBest,
   kLeaveWorldScore,
+  kLeaveWorldHundred,
   kKeepWorldBest,
   kEnterWorldScore,
+  kEnterWorldHundred,
   kEndRatedGame,
   kUseRatedEnd,
   kWorldTop,
@@ -138,17 +140,24 @@ const char* const kStatements[kSqlCount] = {
     "INSERT INTO world (tbl, score, nick, country, city, r07, r08, r09, r10, member) "
     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING rid",
     // kWorldPlace: every best already standing at this score came earlier.
-    "SELECT COALESCE(SUM(bests), 0) FROM world_scores WHERE tbl = $1 AND score >= $2",
+    "SELECT (SELECT COALESCE(SUM(bests), 0) FROM world_hundreds WHERE tbl = $1 AND hundred > $2 / 100) + "
+    "(SELECT COALESCE(SUM(bests), 0) FROM world_scores WHERE tbl = $1 AND score >= $2 AND "
+    "score < ($2 / 100 + 1) * 100)",
     // kWorldBest
     "SELECT score FROM world_best WHERE tbl = $1 AND member = $2",
     // kLeaveWorldScore
     "UPDATE world_scores SET bests = bests - 1 WHERE tbl = $1 AND score = $2",
+    // kLeaveWorldHundred
+    "UPDATE world_hundreds SET bests = bests - 1 WHERE tbl = $1 AND hundred = $2 / 100",
     // kKeepWorldBest
     "INSERT INTO world_best (tbl, member, score, rid) VALUES ($1, $2, $3, $4) "
     "ON CONFLICT (tbl, member) DO UPDATE SET score = excluded.score, rid = excluded.rid",
     // kEnterWorldScore
     "INSERT INTO world_scores (tbl, score, bests) VALUES ($1, $2, 1) "
     "ON CONFLICT (tbl, score) DO UPDATE SET bests = world_scores.bests + 1",
+    // kEnterWorldHundred
+    "INSERT INTO world_hundreds (tbl, hundred, bests) VALUES ($1, $2 / 100, 1) "
+    "ON CONFLICT (tbl, hundred) DO UPDATE SET bests = world_hundreds.bests + 1",
     // kEndRatedGame
     "INSERT INTO rated_ends (session, nick, score, ended_ms) VALUES ($1, $2, $3, $4) "
     "ON CONFLICT (session) DO UPDATE SET nick = $2, score = $3, ended_ms = $4",
@@ -569,10 +578,10 @@ class PgStore final : public Store {
     const Rows best = c.Run(kWorldBest, {table, member});
     if (best.Count() > 0) {
       if (best.Int(0, 0) >= r.Score) return placed;
-      c.Run(kLeaveWorldScore, {table, best.Int(0, 0)});
+      for (const Sql id : {kLeaveWorldScore, kLeaveWorldHundred}) c.Run(id, {table, best.Int(0, 0)});
     }
     c.Run(kKeepWorldBest, {table, member, r.Score, rid});
-    c.Run(kEnterWorldScore, {table, r.Score});
+    for (const Sql id : {kEnterWorldScore, kEnterWorldHundred}) c.Run(id, {table, r.Score});
     return placed;
   }
 

@@ -370,7 +370,10 @@ int64_t SqliteStore::PlaceWorldResult(int table, const club::TQuzRecord& r, cons
   add.Run();
   const int64_t rid = sqlite3_last_insert_rowid(db_);
   // Every best already standing at this score came earlier.
-  Statement place(db_, "SELECT COALESCE(SUM(bests), 0) FROM world_scores WHERE tbl = ?1 AND score >= ?2");
+  Statement place(db_,
+                  "SELECT (SELECT COALESCE(SUM(bests), 0) FROM world_hundreds WHERE tbl = ?1 AND hundred > ?2 / 100) + "
+                  "(SELECT COALESCE(SUM(bests), 0) FROM world_scores WHERE tbl = ?1 AND score >= ?2 AND "
+                  "score < (?2 / 100 + 1) * 100)");
   place.Bind(1, table).Bind(2, r.Score);
   const int64_t placed = place.Step() ? place.Int(0) + 1 : 0;
 
@@ -379,20 +382,26 @@ int64_t SqliteStore::PlaceWorldResult(int table, const club::TQuzRecord& r, cons
   const std::optional<int64_t> old = best.Step() ? std::optional(best.Int(0)) : std::nullopt;
   if (old && *old >= r.Score) return placed;
   if (old) {
-    Statement leave(db_, "UPDATE world_scores SET bests = bests - 1 WHERE tbl = ?1 AND score = ?2");
-    leave.Bind(1, table).Bind(2, *old);
-    leave.Run();
+    for (const char* sql : {"UPDATE world_scores SET bests = bests - 1 WHERE tbl = ?1 AND score = ?2",
+                            "UPDATE world_hundreds SET bests = bests - 1 WHERE tbl = ?1 AND hundred = ?2 / 100"}) {
+      Statement leave(db_, sql);
+      leave.Bind(1, table).Bind(2, *old);
+      leave.Run();
+    }
   }
   Statement keep(db_,
                  "INSERT INTO world_best (tbl, member, score, rid) VALUES (?1, ?2, ?3, ?4) "
                  "ON CONFLICT (tbl, member) DO UPDATE SET score = excluded.score, rid = excluded.rid");
   keep.Bind(1, table).Bind(2, member).Bind(3, r.Score).Bind(4, rid);
   keep.Run();
-  Statement count(db_,
-                  "INSERT INTO world_scores (tbl, score, bests) VALUES (?1, ?2, 1) "
-                  "ON CONFLICT (tbl, score) DO UPDATE SET bests = world_scores.bests + 1");
-  count.Bind(1, table).Bind(2, r.Score);
-  count.Run();
+  for (const char* sql : {"INSERT INTO world_scores (tbl, score, bests) VALUES (?1, ?2, 1) "
+                          "ON CONFLICT (tbl, score) DO UPDATE SET bests = world_scores.bests + 1",
+                          "INSERT INTO world_hundreds (tbl, hundred, bests) VALUES (?1, ?2 / 100, 1) "
+                          "ON CONFLICT (tbl, hundred) DO UPDATE SET bests = world_hundreds.bests + 1"}) {
+    Statement count(db_, sql);
+    count.Bind(1, table).Bind(2, r.Score);
+    count.Run();
+  }
   return placed;
 }
 

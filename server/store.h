@@ -103,7 +103,8 @@ class Store {
   // ---- World Top Ten ----
   // A member stands in a table once, with its best result: a result's place
   // is one more than the number of members' bests that are higher or equal
-  // (earlier results before equal later ones).
+  // (earlier results before equal later ones). Placing reads a few hundred
+  // kept counts at most, however many results the table holds.
   // Stores a result of `member` (RID and Place are the store's); returns its
   // place, then keeps it as the member's best when it is higher.
   virtual int64_t AddWorldResult(int table, const club::TQuzRecord& row, const std::string& member) = 0;

@@ -302,8 +302,8 @@ TEST_F(PgStoreTest, ASqliteClubIsCopiedWholeAndOnlyIntoAnEmptyDatabase) {
   }
 
   // Members, profile, game, transfer, rewards, session, results, bests,
-  // counts by score, ended game, statistics.
-  EXPECT_EQ(CopyClubToPostgres(file, url_), 2 + 1 + 1 + 1 + 2 + 1 + 3 + 3 + 3 + 1 + 1);
+  // counts by score and by hundred, ended game, statistics.
+  EXPECT_EQ(CopyClubToPostgres(file, url_), 2 + 1 + 1 + 1 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 1);
   const std::unique_ptr<Store> pgStore = OpenPgStore(url_);
   Store& store = *pgStore;
   const auto ann = store.FindMember("Ann");
