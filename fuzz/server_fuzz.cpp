@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "club/protocol/codec.h"
+#include "club/protocol/records.h"
 #include "server/service.h"
 #include "server/sqlitestore.h"
 
@@ -78,10 +79,23 @@ std::string AddMember(const std::string& nick, const std::string& pw) {
   return made.newSession;
 }
 
-// A balance for transfers to move: a World Top Ten place earns a reward the
-// session then credits to its member.
-void Reward(const std::string& nick, const std::string& session) {
+// The save of a game record, as the client sends it at a rated game's
+// start and end.
+std::string SaveBody(const std::string& nick, const std::string& pw, int best, double rating) {
+  return club::EncodeTextBody({{"nick", nick}, {"pw", pw}, {"anyvlkon", "1"}, {"anyvlbest", std::to_string(best)},
+                               {"anyvlrating", club::FormatReal(rating)}, {"anyvlR1", "0"}, {"anyvlR2", "0"}});
+}
+
+// A balance for transfers to move: the member's first rated game, charged and
+// ended in its session, takes a World Top Ten place whose reward the session
+// then credits to the member.
+void Reward(const std::string& nick, const std::string& pw, const std::string& session) {
   ClubService& s = *world->service;
+  const double charged = club::RatingAddGame(1, 1, 0, 0, 1);
+  Require(s.Club(SaveBody(nick, pw, 0, charged), session).body == "ok", "a rated game is charged");
+  world->now += 31'000;
+  const double ended = club::RatingAddScore(1, 2450, 0, charged, 1);
+  Require(s.Club(SaveBody(nick, pw, 2450, ended), session).body == "ok", "a rated game is ended");
   s.Tournament("gid=1&nick=" + nick + "&city=Oslo&country=1-035&score=2450&R7=W&R8=2.2&R9=%23&R10=%23*", session);
   Require(s.Club("nick=" + nick + "&labelquzsave=0&R04=25", session).body == "ok", "a reward is credited");
 }
@@ -111,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   world->service = std::make_unique<ClubService>(*world->store, world->dir, options);
   world->sessions = {"", AddMember("Ann", "pw1"), AddMember("Bob", "pw2"), AddMember("\xC0\xED\xFF", "pw3"),
                      std::string(64, 'f')};
-  Reward("Ann", world->sessions[1]);
+  Reward("Ann", "pw1", world->sessions[1]);
   std::ofstream(world->service->PhotoFolder() / "Ann.jpg", std::ios::binary) << "\xFF\xD8\xFF\xE0 photo";
   return 0;
 }

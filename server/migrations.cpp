@@ -50,6 +50,31 @@ const std::vector<Migration>& Migrations() {
       // a new nick that folds like a member's is taken. The members of
       // earlier versions get theirs at start (FoldEarlierNicks).
       {3, {"CREATE TABLE IF NOT EXISTS nick_folds (folded TEXT PRIMARY KEY, nick TEXT NOT NULL UNIQUE)"}},
+      // The World Top Ten takes only results of rated games the server timed,
+      // and a member stands in a table once, with its best result.
+      // rated_ends: each session's last ended rated game, until a result
+      // names it. world_best: each member's best result per table; the older
+      // results, whose members are unknown, each stand alone under the key
+      // "#" and their number. world_scores and world_hundreds: how many
+      // bests stand at each score and in each hundred of scores, so that a
+      // result's place is a sum over the hundreds above it and the scores of
+      // its own hundred (a few hundred rows at most, however many results
+      // the table holds) instead of a count over the growing table.
+      {4,
+       {R"(CREATE TABLE IF NOT EXISTS rated_ends (
+  session TEXT PRIMARY KEY, nick TEXT NOT NULL, score INTEGER NOT NULL, ended_ms BIGINT NOT NULL))",
+        "ALTER TABLE world ADD COLUMN member TEXT",
+        R"(CREATE TABLE IF NOT EXISTS world_best (
+  tbl INTEGER NOT NULL, member TEXT NOT NULL, score INTEGER NOT NULL, rid BIGINT NOT NULL, PRIMARY KEY (tbl, member)))",
+        "CREATE INDEX IF NOT EXISTS world_best_by_score ON world_best(tbl, score DESC, rid)",
+        R"(CREATE TABLE IF NOT EXISTS world_scores (
+  tbl INTEGER NOT NULL, score INTEGER NOT NULL, bests BIGINT NOT NULL, PRIMARY KEY (tbl, score)))",
+        "INSERT INTO world_best (tbl, member, score, rid) SELECT tbl, '#' || CAST(rid AS TEXT), score, rid FROM world",
+        R"(CREATE TABLE IF NOT EXISTS world_hundreds (
+  tbl INTEGER NOT NULL, hundred INTEGER NOT NULL, bests BIGINT NOT NULL, PRIMARY KEY (tbl, hundred)))",
+        "INSERT INTO world_scores (tbl, score, bests) SELECT tbl, score, COUNT(*) FROM world_best GROUP BY tbl, score",
+        "INSERT INTO world_hundreds (tbl, hundred, bests) "
+        "SELECT tbl, score / 100, COUNT(*) FROM world_best GROUP BY tbl, score / 100"}},
   };
   return list;
 }

@@ -43,11 +43,20 @@ enum Sql : int {
   kAddSession,
   kDropSessionRewards,
   kDropSessionTransfers,
+  kDropSessionEnds,
   kDropSessions,
   kSessionMember,
   kAdvisoryLock,
   kAddWorldRow,
   kWorldPlace,
+  kWorldBest,
+  kLeaveWorldScore,
+  kLeaveWorldHundred,
+  kKeepWorldBest,
+  kEnterWorldScore,
+  kEnterWorldHundred,
+  kEndRatedGame,
+  kUseRatedEnd,
   kWorldTop,
   kWorldCount,
   kStatistics,
@@ -126,6 +135,8 @@ const char* const kStatements[kSqlCount] = {
     "DELETE FROM rewards WHERE session IN (SELECT token FROM sessions WHERE created_ms < $1)",
     // kDropSessionTransfers
     "DELETE FROM transfers WHERE session IN (SELECT token FROM sessions WHERE created_ms < $1)",
+    // kDropSessionEnds
+    "DELETE FROM rated_ends WHERE session IN (SELECT token FROM sessions WHERE created_ms < $1)",
     // kDropSessions
     "DELETE FROM sessions WHERE created_ms < $1",
     // kSessionMember
@@ -133,13 +144,36 @@ const char* const kStatements[kSqlCount] = {
     // kAdvisoryLock: held to the end of the transaction
     "SELECT pg_advisory_xact_lock($1, $2)",
     // kAddWorldRow
-    "INSERT INTO world (tbl, score, nick, country, city, r07, r08, r09, r10) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING rid",
-    // kWorldPlace: earlier results stand before equal later ones.
-    "SELECT COUNT(*) FROM world WHERE tbl = $1 AND (score > $2 OR (score = $2 AND rid < $3))",
+    "INSERT INTO world (tbl, score, nick, country, city, r07, r08, r09, r10, member) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) RETURNING rid",
+    // kWorldPlace: every best already standing at this score came earlier.
+    "SELECT (SELECT COALESCE(SUM(bests), 0) FROM world_hundreds WHERE tbl = $1 AND hundred > $2 / 100) + "
+    "(SELECT COALESCE(SUM(bests), 0) FROM world_scores WHERE tbl = $1 AND score >= $2 AND "
+    "score < ($2 / 100 + 1) * 100)",
+    // kWorldBest
+    "SELECT score FROM world_best WHERE tbl = $1 AND member = $2",
+    // kLeaveWorldScore
+    "UPDATE world_scores SET bests = bests - 1 WHERE tbl = $1 AND score = $2",
+    // kLeaveWorldHundred
+    "UPDATE world_hundreds SET bests = bests - 1 WHERE tbl = $1 AND hundred = $2 / 100",
+    // kKeepWorldBest
+    "INSERT INTO world_best (tbl, member, score, rid) VALUES ($1, $2, $3, $4) "
+    "ON CONFLICT (tbl, member) DO UPDATE SET score = excluded.score, rid = excluded.rid",
+    // kEnterWorldScore
+    "INSERT INTO world_scores (tbl, score, bests) VALUES ($1, $2, 1) "
+    "ON CONFLICT (tbl, score) DO UPDATE SET bests = world_scores.bests + 1",
+    // kEnterWorldHundred
+    "INSERT INTO world_hundreds (tbl, hundred, bests) VALUES ($1, $2 / 100, 1) "
+    "ON CONFLICT (tbl, hundred) DO UPDATE SET bests = world_hundreds.bests + 1",
+    // kEndRatedGame
+    "INSERT INTO rated_ends (session, nick, score, ended_ms) VALUES ($1, $2, $3, $4) "
+    "ON CONFLICT (session) DO UPDATE SET nick = $2, score = $3, ended_ms = $4",
+    // kUseRatedEnd: of two requests naming one game, the second waits for the
+    // first and then finds nothing.
+    "DELETE FROM rated_ends WHERE session = $1 AND score = $2 AND ended_ms >= $3 RETURNING nick",
     // kWorldTop
-    "SELECT rid, score, nick, country, city, r07, r08, r09, r10 FROM world WHERE tbl = $1 "
-    "ORDER BY score DESC, rid LIMIT $2",
+    "SELECT w.rid, w.score, w.nick, w.country, w.city, w.r07, w.r08, w.r09, w.r10 FROM world_best b "
+    "JOIN world w ON w.rid = b.rid WHERE b.tbl = $1 ORDER BY b.score DESC, b.rid LIMIT $2",
     // kWorldCount
     "SELECT COUNT(*) FROM world WHERE tbl = $1",
     // kStatistics
@@ -465,7 +499,8 @@ class PgStore final : public Store {
 
   void DropSessionsBefore(int64_t ms) override {
     Run(true, [&](Connection& c) {
-      for (const Sql id : {kDropSessionRewards, kDropSessionTransfers, kDropSessions}) c.Run(id, {ms});
+      for (const Sql id : {kDropSessionRewards, kDropSessionTransfers, kDropSessionEnds, kDropSessions})
+        c.Run(id, {ms});
       return true;
     });
   }
@@ -480,14 +515,23 @@ class PgStore final : public Store {
 
   // ---- World Top Ten ----
 
-  int64_t AddWorldResult(int table, const club::TQuzRecord& r) override {
-    return Run(true, [&](Connection& c) {
-      // Results of one table take their places one at a time: the count
-      // below then sees every result that came before.
-      c.Run(kAdvisoryLock, {kLockSpace, table});
-      const int64_t rid = c.Run(kAddWorldRow, {table, r.Score, r.Nick, r.Country, r.City, r.R07, r.R08, r.R09, r.R10})
-                              .Int(0, 0);
-      return c.Run(kWorldPlace, {table, r.Score, rid}).Int(0, 0) + 1;
+  int64_t AddWorldResult(int table, const club::TQuzRecord& r, const std::string& member) override {
+    return Run(true, [&](Connection& c) { return PlaceWorldResult(c, table, r, member); });
+  }
+
+  void EndRatedGame(const std::string& session, const std::string& nick, int32_t score, int64_t endedMs) override {
+    Run(false, [&](Connection& c) {
+      c.Run(kEndRatedGame, {session, nick, score, endedMs});
+      return true;
+    });
+  }
+
+  std::optional<int64_t> AddTimedWorldResult(const std::string& session, int table, const club::TQuzRecord& r,
+                                             int64_t notBeforeMs) override {
+    return Run(true, [&](Connection& c) -> std::optional<int64_t> {
+      const Rows game = c.Run(kUseRatedEnd, {session, r.Score, notBeforeMs});
+      if (game.Count() == 0) return std::nullopt;
+      return PlaceWorldResult(c, table, r, game.Text(0, 0));
     });
   }
 
@@ -543,6 +587,24 @@ class PgStore final : public Store {
   }
 
  private:
+  // AddWorldResult's work, inside the caller's transaction.
+  static int64_t PlaceWorldResult(Connection& c, int table, const club::TQuzRecord& r, const std::string& member) {
+    // Results of one table take their places one at a time: the sum below
+    // then sees every best that came before.
+    c.Run(kAdvisoryLock, {kLockSpace, table});
+    const int64_t rid =
+        c.Run(kAddWorldRow, {table, r.Score, r.Nick, r.Country, r.City, r.R07, r.R08, r.R09, r.R10, member}).Int(0, 0);
+    const int64_t placed = c.Run(kWorldPlace, {table, r.Score}).Int(0, 0) + 1;
+    const Rows best = c.Run(kWorldBest, {table, member});
+    if (best.Count() > 0) {
+      if (best.Int(0, 0) >= r.Score) return placed;
+      for (const Sql id : {kLeaveWorldScore, kLeaveWorldHundred}) c.Run(id, {table, best.Int(0, 0)});
+    }
+    c.Run(kKeepWorldBest, {table, member, r.Score, rid});
+    for (const Sql id : {kEnterWorldScore, kEnterWorldHundred}) c.Run(id, {table, r.Score});
+    return placed;
+  }
+
   std::unique_ptr<Connection> Acquire() {
     {
       std::unique_lock lock(mutex_);

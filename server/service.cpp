@@ -176,7 +176,7 @@ Reply ClubService::Club(std::string_view body, const std::string& session, const
   if (nickPw && f.size() == 3)
     if (const std::string tag = TagAmong(f, "best"); !tag.empty()) return ReadGame(FromUtf8(f), tag, peer);
   if (nickPw)
-    if (const std::string tag = TagAmong(f, "kon"); !tag.empty()) return SaveGame(f, tag, peer);
+    if (const std::string tag = TagAmong(f, "kon"); !tag.empty()) return SaveGame(f, tag, session, peer);
   if (f.size() == 1) {
     if (const std::string tag = TagOf(f[0].first, "kon"); !tag.empty()) return TopTen(tag);
     if (const std::string tag = TagOf(f[0].first, "rating"); !tag.empty()) return Place(f, tag);
@@ -271,8 +271,11 @@ Reply ClubService::ReadGame(const Fields& f, const std::string& tag, const std::
 // The two saves a rated game makes: the charge (one more game, the rating
 // as RatingAddGame gives it, the best unchanged) and, no sooner than the
 // game can last, the end (same count, a rating that adds one possible score,
-// the best raised to it if higher). Anything else is refused.
-Reply ClubService::SaveGame(const Fields& f, const std::string& tag, const std::string& peer) {
+// the best raised to it if higher). Anything else is refused. An end sent
+// from the member's own session is that session's ticket to the World Top
+// Ten.
+Reply ClubService::SaveGame(const Fields& f, const std::string& tag, const std::string& session,
+                            const std::string& peer) {
   const std::string nick = Value(f, "nick");
   if (!GoodNick(nick)) return Text(kFailed);
   const auto kon = club::ParseInt(Value(f, tag + "kon"));
@@ -282,12 +285,14 @@ Reply ClubService::SaveGame(const Fields& f, const std::string& tag, const std::
   if (!Authenticate(f, peer)) return Text(kFailed);
 
   const int64_t now = Now();
+  std::optional<int32_t> ended;  // the score, when the change is an end
   // Decided against the record as the store holds it inside the change, so
   // that of two instances racing with the same save only one takes it.
   const auto decide = [&](const std::optional<StoredGame>& stored) -> std::optional<StoredGame> {
     const GameRecord old = stored ? stored->record : NewGameRecord();
     // R1 and R2 are the club's own: kept as stored.
     GameRecord next = old;
+    ended.reset();
     next.Kon = *kon;
     next.Best = *best;
     next.Rating = *rating;
@@ -307,9 +312,12 @@ Reply ClubService::SaveGame(const Fields& f, const std::string& tag, const std::
     const double whole = std::round(score);
     if (!Near(score, whole, 0.01) || whole < kLowestScore || whole > kHighestScore) return std::nullopt;
     if (*best != std::max<int64_t>(old.Best, static_cast<int64_t>(whole))) return std::nullopt;
+    ended = static_cast<int32_t>(whole);
     return StoredGame{next, std::nullopt};
   };
-  return Text(store_.ChangeGame(nick, tag, decide) ? kOk : kFailed);
+  if (!store_.ChangeGame(nick, tag, decide)) return Text(kFailed);
+  if (ended && Member(session) == nick) store_.EndRatedGame(session, nick, *ended, now);
+  return Text(kOk);
 }
 
 Reply ClubService::TopTen(const std::string& tag) {
@@ -411,6 +419,10 @@ Reply ClubService::Tournament(std::string_view body, const std::string& session)
     return table ? Counted(store_.WorldCount(*table)) : Text(kFailed);
   }
   if (!n.count("gid") || !n.count("nick") || !n.count("score")) return Reply{400, kFailed};
+  // A result counts only as the score of a rated game this server timed and
+  // ended for the session, lately and once: the server cannot tell a played
+  // result from a typed one otherwise.
+  if (Member(session).empty()) return Text(kFailed);
 
   // The submission's body ends with one "*" after its last value.
   std::string& last = f.back().second;
@@ -429,10 +441,11 @@ Reply ClubService::Tournament(std::string_view body, const std::string& session)
                      RecordSafe(row.R09, 15) && RecordSafe(row.R10, 15);
   if (!valid) return Text(kFailed);
   row.Score = *score;
-  const int64_t place = store_.AddWorldResult(*table, row);
-  // The reward a logged-in member may then credit to itself, once.
-  if (place >= 1 && place <= 10 && !Member(session).empty()) store_.GrantReward(session, place == 1 ? 25 : 10);
-  return Counted(place);
+  const auto place = store_.AddTimedWorldResult(session, *table, row, Now() - options_.worldResultWindowMs);
+  if (!place) return Text(kFailed);
+  // The reward the member may then credit to itself, once.
+  if (*place >= 1 && *place <= 10) store_.GrantReward(session, *place == 1 ? 25 : 10);
+  return Counted(*place);
 }
 
 // ---- /stat ----

@@ -27,6 +27,8 @@ struct ServiceOptions {
   int64_t transferTimeoutMs = 60'000;
   // The shortest time between a rated game's charge and its end-of-game save.
   int64_t ratedGameMinMs = 30'000;
+  // How long after a rated game's end a World Top Ten result may name it.
+  int64_t worldResultWindowMs = 5 * 60'000;
   // How long a login stays valid.
   int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
   // The photo folder; empty: photos/ in the data folder.
@@ -90,7 +92,7 @@ class ClubService {
   Reply Login(const club::Fields& f, const std::string& peer);
   Reply CreateAccount(const club::Fields& f);
   Reply ReadGame(const club::Fields& f, const std::string& tag, const std::string& peer);
-  Reply SaveGame(const club::Fields& f, const std::string& tag, const std::string& peer);
+  Reply SaveGame(const club::Fields& f, const std::string& tag, const std::string& session, const std::string& peer);
   Reply TopTen(const std::string& tag);
   Reply Place(const club::Fields& f, const std::string& tag);
   Reply ReadQuzs(const club::Fields& f);

@@ -356,6 +356,7 @@ void SqliteStore::AddSession(const std::string& token, const std::string& nick, 
 void SqliteStore::DropSessionsBefore(int64_t ms) {
   InTransaction([&] {
     for (const char* sql : {"DELETE FROM rewards WHERE session IN (SELECT token FROM sessions WHERE created_ms < ?1)",
+                            "DELETE FROM rated_ends WHERE session IN (SELECT token FROM sessions WHERE created_ms < ?1)",
                             "DELETE FROM transfers WHERE session IN (SELECT token FROM sessions WHERE created_ms < ?1)",
                             "DELETE FROM sessions WHERE created_ms < ?1"}) {
       Statement s(db_, sql);
@@ -376,26 +377,88 @@ std::optional<std::string> SqliteStore::SessionMember(const std::string& token, 
 
 // ---- World Top Ten ----
 
-int64_t SqliteStore::AddWorldResult(int table, const club::TQuzRecord& r) {
-  std::lock_guard lock(mutex_);
+int64_t SqliteStore::AddWorldResult(int table, const club::TQuzRecord& r, const std::string& member) {
+  int64_t placed = 0;
+  InTransaction([&] {
+    placed = PlaceWorldResult(table, r, member);
+    return true;
+  });
+  return placed;
+}
+
+int64_t SqliteStore::PlaceWorldResult(int table, const club::TQuzRecord& r, const std::string& member) {
   Statement add(db_,
-                "INSERT INTO world (tbl, score, nick, country, city, r07, r08, r09, r10) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                "INSERT INTO world (tbl, score, nick, country, city, r07, r08, r09, r10, member) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   add.Bind(1, table).Bind(2, r.Score).Bind(3, r.Nick).Bind(4, r.Country).Bind(5, r.City).Bind(6, r.R07);
-  add.Bind(7, r.R08).Bind(8, r.R09).Bind(9, r.R10);
+  add.Bind(7, r.R08).Bind(8, r.R09).Bind(9, r.R10).Bind(10, member);
   add.Run();
   const int64_t rid = sqlite3_last_insert_rowid(db_);
-  // Earlier results stand before equal later ones.
-  Statement place(db_, "SELECT COUNT(*) FROM world WHERE tbl = ?1 AND (score > ?2 OR (score = ?2 AND rid < ?3))");
-  place.Bind(1, table).Bind(2, r.Score).Bind(3, rid);
-  return place.Step() ? place.Int(0) + 1 : 0;
+  // Every best already standing at this score came earlier.
+  Statement place(db_,
+                  "SELECT (SELECT COALESCE(SUM(bests), 0) FROM world_hundreds WHERE tbl = ?1 AND hundred > ?2 / 100) + "
+                  "(SELECT COALESCE(SUM(bests), 0) FROM world_scores WHERE tbl = ?1 AND score >= ?2 AND "
+                  "score < (?2 / 100 + 1) * 100)");
+  place.Bind(1, table).Bind(2, r.Score);
+  const int64_t placed = place.Step() ? place.Int(0) + 1 : 0;
+
+  Statement best(db_, "SELECT score FROM world_best WHERE tbl = ?1 AND member = ?2");
+  best.Bind(1, table).Bind(2, member);
+  const std::optional<int64_t> old = best.Step() ? std::optional(best.Int(0)) : std::nullopt;
+  if (old && *old >= r.Score) return placed;
+  if (old) {
+    for (const char* sql : {"UPDATE world_scores SET bests = bests - 1 WHERE tbl = ?1 AND score = ?2",
+                            "UPDATE world_hundreds SET bests = bests - 1 WHERE tbl = ?1 AND hundred = ?2 / 100"}) {
+      Statement leave(db_, sql);
+      leave.Bind(1, table).Bind(2, *old);
+      leave.Run();
+    }
+  }
+  Statement keep(db_,
+                 "INSERT INTO world_best (tbl, member, score, rid) VALUES (?1, ?2, ?3, ?4) "
+                 "ON CONFLICT (tbl, member) DO UPDATE SET score = excluded.score, rid = excluded.rid");
+  keep.Bind(1, table).Bind(2, member).Bind(3, r.Score).Bind(4, rid);
+  keep.Run();
+  for (const char* sql : {"INSERT INTO world_scores (tbl, score, bests) VALUES (?1, ?2, 1) "
+                          "ON CONFLICT (tbl, score) DO UPDATE SET bests = world_scores.bests + 1",
+                          "INSERT INTO world_hundreds (tbl, hundred, bests) VALUES (?1, ?2 / 100, 1) "
+                          "ON CONFLICT (tbl, hundred) DO UPDATE SET bests = world_hundreds.bests + 1"}) {
+    Statement count(db_, sql);
+    count.Bind(1, table).Bind(2, r.Score);
+    count.Run();
+  }
+  return placed;
+}
+
+void SqliteStore::EndRatedGame(const std::string& session, const std::string& nick, int32_t score, int64_t endedMs) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "INSERT OR REPLACE INTO rated_ends (session, nick, score, ended_ms) VALUES (?1, ?2, ?3, ?4)");
+  s.Bind(1, session).Bind(2, nick).Bind(3, score).Bind(4, endedMs);
+  s.Run();
+}
+
+std::optional<int64_t> SqliteStore::AddTimedWorldResult(const std::string& session, int table,
+                                                        const club::TQuzRecord& r, int64_t notBeforeMs) {
+  std::optional<int64_t> placed;
+  InTransaction([&] {
+    Statement game(db_, "SELECT nick FROM rated_ends WHERE session = ?1 AND score = ?2 AND ended_ms >= ?3");
+    game.Bind(1, session).Bind(2, r.Score).Bind(3, notBeforeMs);
+    if (!game.Step()) return false;
+    const std::string member = game.Text(0);
+    Statement use(db_, "DELETE FROM rated_ends WHERE session = ?1");
+    use.Bind(1, session);
+    use.Run();
+    placed = PlaceWorldResult(table, r, member);
+    return true;
+  });
+  return placed;
 }
 
 std::vector<club::TQuzRecord> SqliteStore::WorldTop(int table, int limit) {
   std::lock_guard lock(mutex_);
   Statement s(db_,
-              "SELECT rid, score, nick, country, city, r07, r08, r09, r10 FROM world WHERE tbl = ?1 "
-              "ORDER BY score DESC, rid LIMIT ?2");
+              "SELECT w.rid, w.score, w.nick, w.country, w.city, w.r07, w.r08, w.r09, w.r10 FROM world_best b "
+              "JOIN world w ON w.rid = b.rid WHERE b.tbl = ?1 ORDER BY b.score DESC, b.rid LIMIT ?2");
   s.Bind(1, table).Bind(2, limit);
   std::vector<club::TQuzRecord> rows;
   while (s.Step()) {

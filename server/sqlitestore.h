@@ -42,7 +42,10 @@ class SqliteStore final : public Store {
   void DropSessionsBefore(int64_t ms) override;
   std::optional<std::string> SessionMember(const std::string& token, int64_t notBeforeMs) override;
 
-  int64_t AddWorldResult(int table, const club::TQuzRecord& row) override;
+  int64_t AddWorldResult(int table, const club::TQuzRecord& row, const std::string& member) override;
+  void EndRatedGame(const std::string& session, const std::string& nick, int32_t score, int64_t endedMs) override;
+  std::optional<int64_t> AddTimedWorldResult(const std::string& session, int table, const club::TQuzRecord& row,
+                                             int64_t notBeforeMs) override;
   std::vector<club::TQuzRecord> WorldTop(int table, int limit) override;
   int64_t WorldCount(int table) override;
 
@@ -61,6 +64,8 @@ class SqliteStore final : public Store {
   // rolls back.
   template <typename F>
   bool InTransaction(F&& body);
+  // AddWorldResult's work, inside the caller's transaction.
+  int64_t PlaceWorldResult(int table, const club::TQuzRecord& row, const std::string& member);
 
   sqlite3* db_ = nullptr;
   // One connection shared by the server's threads: calls take turns.

@@ -98,15 +98,30 @@ class Store {
 
   // ---- Sessions ----
   virtual void AddSession(const std::string& token, const std::string& nick, int64_t createdMs) = 0;
-  // Forgets sessions created before `ms`, with their rewards and held credits.
+  // Forgets sessions created before `ms`, with their rewards, held credits
+  // and ended games.
   virtual void DropSessionsBefore(int64_t ms) = 0;
   // The member a session names, unless it is older than `notBeforeMs`.
   virtual std::optional<std::string> SessionMember(const std::string& token, int64_t notBeforeMs) = 0;
 
   // ---- World Top Ten ----
-  // Stores a result (RID and Place are the store's); returns its place.
-  virtual int64_t AddWorldResult(int table, const club::TQuzRecord& row) = 0;
-  // Best score first (earlier results before equal later ones), at most `limit`.
+  // A member stands in a table once, with its best result: a result's place
+  // is one more than the number of members' bests that are higher or equal
+  // (earlier results before equal later ones). Placing reads a few hundred
+  // kept counts at most, however many results the table holds.
+  // Stores a result of `member` (RID and Place are the store's); returns its
+  // place, then keeps it as the member's best when it is higher.
+  virtual int64_t AddWorldResult(int table, const club::TQuzRecord& row, const std::string& member) = 0;
+  // The end of a rated game the session's member played, with its score: the
+  // one game a result of that session may then name. Replaces an older one.
+  virtual void EndRatedGame(const std::string& session, const std::string& nick, int32_t score, int64_t endedMs) = 0;
+  // In one transaction: the session's ended rated game with the row's score,
+  // ended at or after `notBeforeMs`, is used up and the row added for that
+  // game's member. Its place, or nothing (and no change) without such a game.
+  virtual std::optional<int64_t> AddTimedWorldResult(const std::string& session, int table,
+                                                     const club::TQuzRecord& row, int64_t notBeforeMs) = 0;
+  // Each member's best, best score first (earlier results before equal later
+  // ones), at most `limit`.
   virtual std::vector<club::TQuzRecord> WorldTop(int table, int limit) = 0;
   virtual int64_t WorldCount(int table) = 0;
 

@@ -24,11 +24,13 @@ void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, c
   counters[1] = main.LastResult >= kGoodScore ? 1 : 0;
   port.ReportGame(counters);
 
+  bool ratedEnded = false;
   if (club.ClubState == club::kRatedArmed && club.RatedGame) {
     club::RatedSave saved;
     while ((saved = port.RecordRatedResult(main.LastResult)) == club::RatedSave::Failed && port.AskRepeat()) {
     }
     if (saved == club::RatedSave::NotCharged) port.ShowNotCharged();
+    ratedEnded = saved == club::RatedSave::Stored;
   }
   club.RatedGame = false;
 
@@ -39,7 +41,8 @@ void RunEndOfGame(EndGamePort& port, MainState& main, SettingsState& settings, c
     port.EnterChampion(main.LastResult);
   }
 
-  if (main.LastResult >= kGoodScore) {
+  if (main.LastResult >= kGoodScore && !ratedEnded) port.ShowWorldTopTenRatedOnly();
+  if (main.LastResult >= kGoodScore && ratedEnded) {
     const int place = port.SubmitWorldTopTen(main.LastResult);
     if (club.ClubState == club::kRatedArmed && place >= 1 && place <= 10) {
       const int reward = place == 1 ? kWorldFirstPlaceReward : kWorldTopTenReward;

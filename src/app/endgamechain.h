@@ -1,6 +1,8 @@
 // What happens to a result when the game's clock runs out: the menu comes
 // back, then the cartridge reward, the game statistics, the rated record, the
 // local champions table and the World Top Ten with its reward, in this order.
+// The club takes a World Top Ten result only from a rated game it ended, so
+// the submission window opens only after one.
 // The window supplies each step through one port; the club's steps default to
 // what happens when the club server cannot be reached.
 #pragma once
@@ -49,6 +51,9 @@ class EndGamePort {
   virtual std::optional<int> LowestChampionScore() = 0;
   // The name window, then the entry of the result.
   virtual void EnterChampion(int score) = 0;
+  // Says that only rated games enter the World Top Ten, in place of the
+  // submission window after a good game the club did not time.
+  virtual void ShowWorldTopTenRatedOnly() = 0;
   // The World Top Ten submission window: the place it was given, -1 for none.
   virtual int SubmitWorldTopTen(int score) {
     (void)score;

@@ -87,6 +87,9 @@ constexpr const char* kVersion = "V 2.2";
 // was never counted, so there is nothing to add the result to.
 constexpr WordPair kNoStartedGame{{"The club holds no started game of yours.", "В клубе нет начатой Вами игры."}};
 constexpr WordPair kSoundOff{{"Sound off: press M to hear it again", "Звук выключен: M включает его снова"}};
+// A good game the club did not time: its result cannot enter the World Top Ten.
+constexpr WordPair kWorldTopTenRatedOnly{
+    {"Only rated games enter the World Top Ten", "В мировую десятку попадают только рейтинговые игры"}};
 
 // A loudspeaker struck through, light with a dark edge so that it reads over
 // any part of the backdrop.
@@ -676,6 +679,9 @@ class TForm1::EndSteps : public EndGamePort {
   club::RatedSave RecordRatedResult(int score) override {
     if (f_.destroyed_) return club::RatedSave::Failed;
     return ClubRequest([score] { return club::SaveRatedScore(ClubClient(), ClubAddressesNow(), score); });
+  }
+  void ShowWorldTopTenRatedOnly() override {
+    if (!f_.destroyed_) f_.ShowNoticeLines(Text(kWorldTopTenRatedOnly));
   }
   int SubmitWorldTopTen(int score) override {
     club::ClubSessionState& s = club::ClubSession();

@@ -18,12 +18,6 @@ const char* KillSound(int kind) {
 
 namespace {
 
-constexpr int kDolphinChance = 300;  // the dolphin comes 1 frame in 300
-
-// Spawn chance (1 in N per frame) of each kind.
-constexpr std::array<int, kTargetKinds + 1> kSpawnChance = {0,  50, 50, 50,  100, kDolphinChance, 50, 50,
-                                                            150, 120, 50, 50, 150, 150, 200};
-
 // Kinds that move and animate every third frame.
 bool EveryThirdFrame(int kind) {
   return kind == 3 || kind == 5 || kind == 6 || kind == 7 || kind == 9 || kind == 12 || kind == 13;

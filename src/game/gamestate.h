@@ -65,6 +65,10 @@ struct GameState {
 inline constexpr std::array<int, kTargetKinds + 1> kPoints = {0,  40, 40, 30, 60, 80, 80, 80,
                                                               40, 80, 40, 40, 20, 20, 30};
 
+// Spawn chance of each kind: 1 in N per frame while it is not on screen.
+inline constexpr std::array<int, kTargetKinds + 1> kSpawnChance = {0,  50, 50, 50,  100, 300, 50, 50,
+                                                                   150, 120, 50, 50, 150, 150, 200};
+
 // Touches needed to kill, by cartridge kind (1..4) and target kind (1..14).
 inline constexpr std::array<std::array<int, kTargetKinds + 1>, 5> kTouchesToKill = {{
     {},

@@ -147,6 +147,7 @@ class OfflineEnd : public EndGamePort {
   void EnterChampion(int score) override { steps.push_back("champion:" + std::to_string(score)); }
   void ShowQuzsReward(int amount) override { steps.push_back("you-get:" + std::to_string(amount)); }
   void ShowNotCharged() override { steps.push_back("not-rated"); }
+  void ShowWorldTopTenRatedOnly() override { steps.push_back("wtt-rated-only"); }
 };
 
 class ClubEnd : public OfflineEnd {
@@ -236,10 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "menu:1500 reward jingle report:100000000000 check champion:1500", 2, 1},
         EndCase{"ChampionWithoutRewardPlaysTheJingle", 1010, 4, 2, false, {}, {}, -1, true, true,
                 "menu:1010 report:100000000000 check jingle champion:1010", 4, 2},
-        EndCase{"GoodScoreCountsAndGoesToTheTournament", 1600, 4, 2, false, {}, {}, 3, true, true,
-                "menu:1600 report:110000000000 check jingle champion:1600 wtt:1600", 4, 2},
-        EndCase{"Score1599IsNoGoodGame", 1599, 4, 1, false, {}, {}, 1, true, true,
+        // The club takes only results of rated games it ended: an unrated
+        // good game is told so instead of opening the submission window.
+        EndCase{"UnratedGoodScoreCountsButIsToldOnlyRatedGamesEnter", 1600, 4, 2, false, {}, {}, 3, true, true,
+                "menu:1600 report:110000000000 check jingle champion:1600 wtt-rated-only", 4, 2},
+        EndCase{"RatedGoodScoreGoesToTheTournament", 1600, 4, 3, true, {kOk}, {}, 11, true, true,
+                "menu:1600 report:110000000000 record:1600:ok check jingle champion:1600 wtt:1600", 4, 2},
+        EndCase{"Score1599IsNoGoodGame", 1599, 4, 3, true, {kOk}, {}, 1, true, true,
+                "menu:1599 report:100000000000 record:1599:ok check jingle champion:1599", 4, 2},
+        EndCase{"UnratedScore1599SaysNothingOfTheTournament", 1599, 4, 1, false, {}, {}, 1, true, true,
                 "menu:1599 report:100000000000 check jingle champion:1599", 4, 1},
+        // A rated end the club did not store was not timed by it either.
+        EndCase{"GoodScoreWhoseRatedRecordWasGivenUp", 1700, 4, 3, true, {kFail}, {false}, 1, true, true,
+                "menu:1700 report:110000000000 record:1700:failed repeat:no check jingle champion:1700 "
+                "wtt-rated-only",
+                4, 2},
+        EndCase{"GoodScoreWithoutAStartedGame", 1700, 4, 3, true, {kNoGame}, {}, 1, true, true,
+                "menu:1700 report:110000000000 record:1700:no-game not-rated check jingle champion:1700 "
+                "wtt-rated-only",
+                4, 2},
         EndCase{"RatedGameRecorded", 1200, 4, 3, true, {kOk}, {}, -1, true, true,
                 "menu:1200 report:100000000000 record:1200:ok check jingle champion:1200", 4, 2},
         EndCase{"RatedRecordRepeatedUntilItWorks", 1200, 4, 3, true, {kFail, kFail, kOk}, {true, true}, -1,
@@ -268,9 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "menu:1700 report:110000000000 record:1700:ok check jingle champion:1700 wtt:1700", 4, 2},
         EndCase{"RefusedCreditShowsNothing", 1700, 4, 3, true, {kOk}, {}, 2, false, true,
                 "menu:1700 report:110000000000 record:1700:ok check jingle champion:1700 wtt:1700 credit:10", 4, 2},
-        // Only an armed member is rewarded.
-        EndCase{"LoggedInButUnarmedEarnsNothing", 1700, 4, 2, false, {}, {}, 1, true, true,
-                "menu:1700 report:110000000000 check jingle champion:1700 wtt:1700", 4, 2},
+        // Only an armed member's rated game goes to the tournament.
+        EndCase{"LoggedInButUnarmedIsToldOnlyRatedGamesEnter", 1700, 4, 2, false, {}, {}, 1, true, true,
+                "menu:1700 report:110000000000 check jingle champion:1700 wtt-rated-only", 4, 2},
+        EndCase{"ArmedButUnratedGoodScoreIsToldOnlyRatedGamesEnter", 1700, 4, 3, false, {}, {}, 1, true, true,
+                "menu:1700 report:110000000000 check jingle champion:1700 wtt-rated-only", 4, 2},
         // A bad table closes the window: nothing after the check runs.
         EndCase{"BadTableStopsTheChain", 1700, 4, 3, true, {kOk}, {}, 1, true, false,
                 "menu:1700 report:110000000000 record:1700:ok check", 4, 3}),
@@ -288,7 +306,7 @@ TEST(EndGameChain, OfflineClubStepsRecordNothingAndEarnNothing) {
   port.repeatAnswers = {true, false};
   RunEndOfGame(port, main, settings, club, 1650);
   // The offline record fails: the player is asked, and a No gives up.
-  EXPECT_EQ(Joined(port.steps), "menu:1650 repeat:yes repeat:no check jingle champion:1650");
+  EXPECT_EQ(Joined(port.steps), "menu:1650 repeat:yes repeat:no check jingle champion:1650 wtt-rated-only");
   EXPECT_EQ(club.ClubState, 2);
 }
 

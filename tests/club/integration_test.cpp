@@ -91,6 +91,15 @@ class ClubIntegrationTest : public ClubTest {
     s.ClubState = state;
   }
 
+  // A rated game of the program's member, charged and ended by the club
+  // (a server of one-second games).
+  void PlayRated(HttpClient& client, int32_t score) {
+    ClubSession().ClubState = kRatedArmed;
+    ASSERT_TRUE(StartRatedGame(client, addresses_));
+    WaitPast(1);
+    ASSERT_TRUE(EndRatedGame(client, addresses_, score, [] { return false; }));
+  }
+
   // A World Top Ten result of the program's member and the reward it earns.
   int32_t SubmitAndReward(HttpClient& client, int32_t score) {
     const TQuzUser& u = ClubSession().QuzUser;
@@ -256,26 +265,32 @@ TEST_F(ClubIntegrationTest, RatedGameEndsAreRefusedTooSoonOrWithAnImpossibleScor
   }
 }
 
-TEST_F(ClubIntegrationTest, WorldTopTenPlacesEarnTheirRewardOncePerResult) {
+// The club takes a World Top Ten result only as the score of a rated game it
+// charged and ended for the same session, once; a member stands in the table
+// once, with its best.
+TEST_F(QuickClubIntegrationTest, WorldTopTenTakesOnlyRatedGamesTheClubEndedAndRewardsThemOnce) {
   ASSERT_NO_FATAL_FAILURE(Join(*ann_, "Ann"));
   ASSERT_NO_FATAL_FAILURE(BecomeMember(*ann_, "Ann", kRatedArmed));
 
+  // A typed result, with no game behind it, takes no place.
+  EXPECT_EQ(SendWorldResult(*ann_, addresses_, "Ann", "Oslo", "1-035", "W", 2000), std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(PlayRated(*ann_, 2000));
   EXPECT_EQ(SubmitAndReward(*ann_, 2000), 25);
   EXPECT_EQ(ClubSession().QuzUser.R04, 25);
-  EXPECT_EQ(RewardWorldPlace(*ann_, addresses_, 1), 0);  // the same result again
-  EXPECT_FALSE(AddQuzs(*ann_, addresses_, "Ann", 10));   // no result earned it
-  EXPECT_EQ(SubmitAndReward(*ann_, 1800), 10);
+  EXPECT_EQ(RewardWorldPlace(*ann_, addresses_, 1), 0);  // the same reward again
+  EXPECT_EQ(SendWorldResult(*ann_, addresses_, "Ann", "Oslo", "1-035", "W", 2000), std::nullopt);  // the same game
+  EXPECT_FALSE(AddQuzs(*ann_, addresses_, "Ann", 10));  // no result earned it
+  ASSERT_NO_FATAL_FAILURE(PlayRated(*ann_, 1800));
+  EXPECT_EQ(SubmitAndReward(*ann_, 1800), 10);  // behind her own 2000
   EXPECT_EQ(Balance("Ann"), 35);
 
-  // Results outside the tournament take no place and earn nothing.
-  for (const int32_t score : {1599, 64201}) {
-    SCOPED_TRACE(score);
-    EXPECT_EQ(SendWorldResult(*ann_, addresses_, "Ann", "Oslo", "1-035", "W", score), std::nullopt);
-    EXPECT_FALSE(AddQuzs(*ann_, addresses_, "Ann", 10));
-  }
-  // A result without a session takes its place but earns nobody anything.
+  // Below the tournament's entry, or from a client without the session.
+  ASSERT_NO_FATAL_FAILURE(PlayRated(*ann_, 1599));
+  EXPECT_EQ(SendWorldResult(*ann_, addresses_, "Ann", "Oslo", "1-035", "W", 1599), std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(PlayRated(*ann_, 1900));
   HttpClient anonymous;
-  EXPECT_EQ(SendWorldResult(anonymous, addresses_, "Zed", "Rome", "3-044", "M", 1900), 2);
+  EXPECT_EQ(SendWorldResult(anonymous, addresses_, "Zed", "Rome", "3-044", "M", 1900), std::nullopt);
+  EXPECT_FALSE(AddQuzs(*ann_, addresses_, "Ann", 10));
   EXPECT_EQ(Balance("Ann"), 35);
 
   std::array<TQuzRecord, 10> rows;
@@ -283,20 +298,19 @@ TEST_F(ClubIntegrationTest, WorldTopTenPlacesEarnTheirRewardOncePerResult) {
   EXPECT_EQ(rows[0].Nick, "Ann");
   EXPECT_EQ(rows[0].Score, 2000);
   EXPECT_EQ(rows[0].City, "Oslo");
-  EXPECT_EQ(rows[1].Nick, "Zed");
-  EXPECT_EQ(rows[2].Score, 1800);
-  EXPECT_EQ(rows[3], WorldRowsBeforeRead(kWindowsTable)[3]);
-  EXPECT_EQ(ReadWorldGameCount(*bob_, addresses_, kWindowsTable), 3);
+  EXPECT_EQ(rows[1], WorldRowsBeforeRead(kWindowsTable)[1]);
+  EXPECT_EQ(ReadWorldGameCount(*bob_, addresses_, kWindowsTable), 2);
 
   ASSERT_TRUE(ReadWorldTopTen(*bob_, addresses_, kAndroidTable, rows));
   EXPECT_EQ(rows, WorldRowsBeforeRead(kAndroidTable));
   EXPECT_EQ(ReadWorldGameCount(*bob_, addresses_, kAndroidTable), 0);
 }
 
-TEST_F(ClubIntegrationTest, TransfersCreditTheRecipientOnlyWithTheSendersDebit) {
+TEST_F(QuickClubIntegrationTest, TransfersCreditTheRecipientOnlyWithTheSendersDebit) {
   ASSERT_NO_FATAL_FAILURE(Join(*ann_, "Ann"));
   ASSERT_NO_FATAL_FAILURE(Join(*bob_, "Bob"));
   ASSERT_NO_FATAL_FAILURE(BecomeMember(*ann_, "Ann", kRatedArmed));
+  ASSERT_NO_FATAL_FAILURE(PlayRated(*ann_, 2000));
   ASSERT_EQ(SubmitAndReward(*ann_, 2000), 25);
   ClubSession().ClubState = kLoggedIn;
 
@@ -331,6 +345,7 @@ TEST_F(QuickClubIntegrationTest, ACreditWhoseDebitNeverComesLapses) {
   ASSERT_NO_FATAL_FAILURE(Join(*ann_, "Ann"));
   ASSERT_NO_FATAL_FAILURE(Join(*bob_, "Bob"));
   ASSERT_NO_FATAL_FAILURE(BecomeMember(*ann_, "Ann", kRatedArmed));
+  ASSERT_NO_FATAL_FAILURE(PlayRated(*ann_, 2000));
   ASSERT_EQ(SubmitAndReward(*ann_, 2000), 25);
 
   ASSERT_TRUE(AddQuzs(*ann_, addresses_, "Bob", 10));

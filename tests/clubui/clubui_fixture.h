@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -16,9 +17,11 @@
 #include <vector>
 
 #include "club/account.h"
+#include "club/gamerecord.h"
 #include "club/club_test_support.h"
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
+#include "club/protocol/records.h"
 #include "club/session.h"
 #include "clubui/clubrequests.h"
 #include "platform/net/httpclient.h"
@@ -31,8 +34,9 @@ namespace vellory::testing {
 
 class ClubWindowTest : public ::testing::Test {
  protected:
-  // Extra options of the server ("--transfer-timeout" ...).
-  virtual std::vector<std::string> ServerOptions() const { return {}; }
+  // Options of the server ("--transfer-timeout" ...). Rated games end at
+  // once, so that a test can play one.
+  virtual std::vector<std::string> ServerOptions() const { return {"--rated-game-seconds", "0"}; }
 
   void SetUp() override {
     club::ResetClubSession();
@@ -99,6 +103,24 @@ class ClubWindowTest : public ::testing::Test {
     ASSERT_TRUE(club::ReadUser(*client_, addresses_, nick, nick + "-pw", s.QuzUser)) << nick;
     s.QuzUser.PwC = EncodeText(s.QuzUser.Pw, Config().ClubKey);
     s.ClubState = state;
+  }
+
+  // One rated game per score, each charged and then ended with that score
+  // (0: charged only), as the main window plays them, through `client`: the
+  // club takes a World Top Ten result only of the last game its session ended.
+  void PlayRated(platform::HttpClient& client, const std::string& nick, const std::vector<int>& scores) {
+    const std::string pw = nick + "-pw";
+    for (const int score : scores) {
+      club::TQuzGame g;
+      ASSERT_TRUE(club::ReadGame(client, addresses_, nick, pw, g));
+      g.Kon += 1;
+      g.Rating = club::RatingAddGame(g.Kon, 1, 0, g.Rating, 1);
+      ASSERT_TRUE(club::SaveGame(client, addresses_, nick, pw, g)) << nick;
+      if (score == 0) continue;
+      g.Rating = club::RatingAddScore(g.Kon, score, 0, g.Rating, 1);
+      g.Best = std::max(g.Best, score);
+      ASSERT_TRUE(club::SaveGame(client, addresses_, nick, pw, g)) << nick;
+    }
   }
 
   const AppConfig savedConfig_ = Config();

@@ -74,17 +74,27 @@ class WorldTopTenTest : public ClubWindowTest {
     ClubWindowTest::TearDown();
   }
 
+  // A member of that nick, made on `player` (which then holds its session),
+  // with a rated game of that score: the club takes only such results.
+  void PlayAs(platform::HttpClient& player, const std::string& nick, int score) {
+    ASSERT_EQ(club::CreateUser(player, addresses_, ValidMember(nick, nick + "-pw")), club::kCreated) << nick;
+    ASSERT_NO_FATAL_FAILURE(PlayRated(player, nick, {score}));
+  }
   void SendResult(const std::string& nick, const std::string& city, const std::string& code, const std::string& sex,
                   int score) {
-    ASSERT_TRUE(club::SendWorldResult(*client_, addresses_, nick, city, code, sex, score)) << nick;
+    platform::HttpClient player;
+    ASSERT_NO_FATAL_FAILURE(PlayAs(player, nick, score));
+    ASSERT_TRUE(club::SendWorldResult(player, addresses_, nick, city, code, sex, score)) << nick;
   }
   // Results reach the Android table only from the other platform's program.
   void SendAndroidResult(const std::string& nick, int score) {
+    platform::HttpClient player;
+    ASSERT_NO_FATAL_FAILURE(PlayAs(player, nick, score));
     club::Fields fields{{"gid", "101"}, {"nick", nick}, {"city", "Oslo"}, {"country", "1-035"}};
     fields.insert(fields.end(), {{"score", std::to_string(score)}, {"R7", "W"}, {"R8", "2.2"}, {"R9", "#"}});
     fields.push_back({"R10", "#"});
     const std::string body = club::EncodeTextBody(fields) + "*";
-    ASSERT_TRUE(club::PostFormText(*client_, addresses_.WorldTopTen, body));
+    ASSERT_TRUE(club::PostFormText(player, addresses_.WorldTopTen, body));
   }
 
   void ClickPicture(TFormServerRead& w, const QRect& icon) {
@@ -241,6 +251,10 @@ TEST_F(WorldSubmissionTest, ShowTakesTheSettingsAndEditsGoBackToThem) {
 
 TEST_F(WorldSubmissionTest, SendStoresThePlaceOnce) {
   SendResult("Bob", "Moscow", "1-001", "M", 3000);
+  // The program's member has just played the rated game of 2450.
+  ASSERT_NO_FATAL_FAILURE(Join("Ann"));
+  ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann", club::kRatedArmed));
+  ASSERT_NO_FATAL_FAILURE(PlayRated(*client_, "Ann", {2450}));
   Settings().Nick = "Ann";
   Settings().City = "Oslo";
   TFormServerWrite w(MenuBackground());

@@ -44,11 +44,12 @@ class QuzsPageTest : public ClubWindowTest {
   }
 
   // Ann logged in with 25 Quzs on the server, earned with a first place in
-  // the World Top Ten while a rated game was armed; Bob a member with none.
+  // the World Top Ten by a rated game; Bob a member with none.
   void AnnWithQuzsAndBob() {
     ASSERT_NO_FATAL_FAILURE(Join("Ann"));
     ASSERT_NO_FATAL_FAILURE(Join("Bob"));
     ASSERT_NO_FATAL_FAILURE(BecomeMember("Ann", club::kRatedArmed));
+    ASSERT_NO_FATAL_FAILURE(PlayRated(*client_, "Ann", {1900}));
     const club::TQuzUser& u = club::ClubSession().QuzUser;
     const auto place = club::SendWorldResult(*client_, addresses_, u.Nick, u.City, u.Country2, u.Sex, 1900);
     ASSERT_EQ(place, 1);

@@ -34,9 +34,6 @@ bool ShowsIcon(const QImage& picture, const QImage& icon, int x, int y) {
 
 class ResultsPagesTest : public ClubWindowTest {
  protected:
-  // Rated games end at once, so a test can give a member a rating.
-  std::vector<std::string> ServerOptions() const override { return {"--rated-game-seconds", "0"}; }
-
   void JoinAs(const std::string& nick, const std::string& sex) {
     platform::HttpClient other;
     club::TQuzUser u = ValidMember(nick, nick + "-pw");
@@ -44,22 +41,10 @@ class ResultsPagesTest : public ClubWindowTest {
     ASSERT_EQ(club::CreateUser(other, addresses_, u), club::kCreated) << nick;
   }
 
-  // One rated game per score, each charged and then ended with that score
-  // (0: charged only), as the main window plays them.
+  // Rated games of a member on a client of its own.
   void PlayRated(const std::string& nick, const std::vector<int>& scores) {
     platform::HttpClient c;
-    const std::string pw = nick + "-pw";
-    for (const int score : scores) {
-      club::TQuzGame g;
-      ASSERT_TRUE(club::ReadGame(c, addresses_, nick, pw, g));
-      g.Kon += 1;
-      g.Rating = club::RatingAddGame(g.Kon, 1, 0, g.Rating, 1);
-      ASSERT_TRUE(club::SaveGame(c, addresses_, nick, pw, g)) << nick;
-      if (score == 0) continue;
-      g.Rating = club::RatingAddScore(g.Kon, score, 0, g.Rating, 1);
-      g.Best = std::max(g.Best, score);
-      ASSERT_TRUE(club::SaveGame(c, addresses_, nick, pw, g)) << nick;
-    }
+    ClubWindowTest::PlayRated(c, nick, scores);
   }
 
   static int Count(const QStringList& texts, const QString& text) { return static_cast<int>(texts.count(text)); }

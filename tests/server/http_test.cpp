@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 class ClubServerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<vellory::testing::ClubServer>(VELLORY_CLUB_EXECUTABLE);
+    // Rated games of any length, so that one can be played at once.
+    server_ = std::make_unique<vellory::testing::ClubServer>(VELLORY_CLUB_EXECUTABLE,
+                                                             std::vector<std::string>{"--rated-game-seconds", "0"});
     ASSERT_TRUE(server_->Running()) << server_->error();
     dir_ = server_->dir();
     port_ = server_->port();
@@ -86,7 +88,24 @@ TEST_F(ClubServerProcess, AnswersTheClubOverHttpWithSessionsByCookie) {
   const auto stat = Post("/stat", "gid=1&stat1=1&stat2=1");
   ASSERT_TRUE(stat);
   EXPECT_TRUE(club::StatisticsOk(stat->body));
-  const auto world = Post("/wtt", "gid=1&nick=Ann&city=Oslo&country=1-035&score=2450&R7=W&R8=2.2&R9=%23&R10=%23*");
+
+  // A World Top Ten result takes a place in the session that played it as a
+  // rated game (charged, then ended), and nowhere else.
+  const std::string body = "gid=1&nick=Ann&city=Oslo&country=1-035&score=2450&R7=W&R8=2.2&R9=%23&R10=%23*";
+  auto save = [&](int kon, int best, const char* rating) {
+    return Post("/club",
+                club::EncodeTextBody({{"nick", anna}, {"pw", "secret"}, {"anyvlkon", std::to_string(kon)},
+                                      {"anyvlbest", std::to_string(best)}, {"anyvlrating", rating},
+                                      {"anyvlR1", "0"}, {"anyvlR2", "0"}}),
+                cookie);
+  };
+  EXPECT_EQ(save(1, 0, "1")->body, "ok");
+  EXPECT_EQ(save(1, 2450, "2451")->body, "ok");
+  const auto anonymous = Post("/wtt", body);
+  ASSERT_TRUE(anonymous);
+  EXPECT_EQ(anonymous->status, 200);
+  EXPECT_EQ(club::LastDollarNumber(anonymous->body), std::nullopt);
+  const auto world = Post("/wtt", body, cookie);
   ASSERT_TRUE(world);
   EXPECT_EQ(club::LastDollarNumber(world->body), 1u);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "club/protocol/codec.h"
+#include "club/protocol/records.h"
 #include "server/scorebounds.h"
 #include "server/service.h"
 #include "support/club_server.h"
@@ -78,6 +79,38 @@ int64_t QueryNumber(const std::string& url, const char* sql) {
   return PQntuples(r.get()) == 1 ? std::atoll(PQgetvalue(r.get(), 0, 0)) : -1;
 }
 
+// A rated game of `score`: read and charged through `charge`, read and
+// ended through `end`, both in the session; true when both saves took.
+template <typename Ok>
+bool PlayRatedGame(Client& charge, Client& end, const std::string& nick, int score, const std::string& session,
+                   Ok& ok) {
+  const std::string pw = nick + "-pw";
+  auto save = [&](Client& c, const club::TQuzGame& g) {
+    return ok(c.Club({{"nick", nick},
+                      {"pw", pw},
+                      {"anyvlkon", std::to_string(g.Kon)},
+                      {"anyvlbest", std::to_string(g.Best)},
+                      {"anyvlrating", club::FormatReal(g.Rating)},
+                      {"anyvlR1", std::to_string(g.R1)},
+                      {"anyvlR2", g.R2}},
+                     session));
+  };
+  auto read = [&](Client& c, club::TQuzGame& g) {
+    g = club::GameBeforeRead();
+    const auto answer = c.Post("/club", club::EncodeFieldList({"nick=" + nick, "pw=" + pw, "anyvlbest=0"}), session);
+    ok(answer);  // counted as any request
+    return answer.first == 200 && club::ReadGameAnswer(answer.second, g);
+  };
+  club::TQuzGame g;
+  if (!read(charge, g)) return false;
+  ++g.Kon;
+  g.Rating = club::RatingAddGame(g.Kon, 1, 0, g.Rating, 1);
+  if (!save(charge, g) || !read(end, g)) return false;
+  g.Rating = club::RatingAddScore(g.Kon, score, 0, g.Rating, 1);
+  g.Best = std::max(g.Best, score);
+  return save(end, g);
+}
+
 // What the clients saw, per member and per World Top Ten result.
 struct Ledger {
   std::mutex mutex;
@@ -100,7 +133,8 @@ TEST(PostgresClub, TwoInstancesUnderLoadNeverSpendTwiceNorShareAPlace) {
   std::vector<std::unique_ptr<ClubServer>> instances;
   for (int i = 0; i < 2; ++i) {
     instances.push_back(std::make_unique<ClubServer>(VELLORY_CLUB_EXECUTABLE,
-                                                     std::vector<std::string>{"--database", url}));
+                                                     std::vector<std::string>{"--database", url,
+                                                                              "--rated-game-seconds", "0"}));
     ASSERT_TRUE(instances.back()->Running()) << instances.back()->error();
   }
 
@@ -136,6 +170,11 @@ TEST(PostgresClub, TwoInstancesUnderLoadNeverSpendTwiceNorShareAPlace) {
         const int64_t k = submissions++;
         const int score = std::min<int64_t>(kHighestScore, kWorldTopTenEntry + k / 2 + random() % 3);
         const std::string mark = std::to_string(id) + "." + std::to_string(n);
+        // Only a rated game the club timed enters: charged on one instance,
+        // ended on the other. Clients of one member race for its record; a
+        // refused save leaves that client without a game to send.
+        Client& d = to[static_cast<std::size_t>((n + 1) % 2)];
+        if (!PlayRatedGame(c, d, self, score, session, ok)) continue;
         const auto answer = c.Post("/wtt",
                                    club::EncodeTextBody({{"gid", "1"}, {"nick", self}, {"city", "Oslo"},
                                                          {"country", "1-035"}, {"score", std::to_string(score)},
@@ -163,8 +202,8 @@ TEST(PostgresClub, TwoInstancesUnderLoadNeverSpendTwiceNorShareAPlace) {
             !ok(c.Club({{"nick", other}, {"labelquzsave", "0"}, {"R04", std::to_string(amount)}}, session)))
           continue;
         // The debit goes to the other instance: the held credit is in the database.
-        Client& d = to[static_cast<std::size_t>((n + 1) % 2)];
-        if (ok(d.Club({{"nick", self}, {"labelquzsave", "0"}, {"R04", std::to_string(-amount)}}, session))) {
+        Client& e = to[static_cast<std::size_t>((n + 1) % 2)];
+        if (ok(e.Club({{"nick", self}, {"labelquzsave", "0"}, {"R04", std::to_string(-amount)}}, session))) {
           balance[self] -= amount;
           balance[other] += amount;
           ++transfers;
@@ -219,19 +258,22 @@ TEST(PostgresClub, TwoInstancesUnderLoadNeverSpendTwiceNorShareAPlace) {
             0);
 
   // Replayed one by one in the order they were stored, each result takes
-  // the place its answer named: no two results took the same place.
+  // the place its answer named among the members' bests so far: no two
+  // results took the same place.
   std::unique_ptr<PGresult, void (*)(PGresult*)> world(
-      PQexec(conn.get(), "SELECT score, r08 FROM world WHERE tbl = 1 ORDER BY rid"), &PQclear);
+      PQexec(conn.get(), "SELECT score, r08, member FROM world WHERE tbl = 1 ORDER BY rid"), &PQclear);
   const int rows = PQntuples(world.get());
   EXPECT_EQ(static_cast<std::size_t>(rows), ledger.place.size());
-  std::vector<int> earlier;  // scores stored before, best first
+  EXPECT_GT(rows, 0);
+  std::map<std::string, int> best;  // each member's best so far
   int mismatches = 0;
   for (int i = 0; i < rows; ++i) {
     const int score = std::atoi(PQgetvalue(world.get(), i, 0));
-    // Earlier equal scores stand before this one.
-    const auto at = std::upper_bound(earlier.begin(), earlier.end(), score, std::greater<int>());
-    const int64_t replayed = (at - earlier.begin()) + 1;
-    earlier.insert(at, score);
+    // Earlier equal bests stand before this one.
+    int64_t replayed = 1;
+    for (const auto& [member, b] : best) replayed += b >= score;
+    int& own = best.try_emplace(PQgetvalue(world.get(), i, 2), 0).first->second;
+    own = std::max(own, score);
     const auto answered = ledger.place.find(PQgetvalue(world.get(), i, 1));
     if (answered == ledger.place.end() || answered->second != replayed) ++mismatches;
   }

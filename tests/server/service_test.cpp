@@ -114,14 +114,15 @@ class ServiceTest : public ::testing::Test {
     return g;
   }
   std::string SaveGame(const std::string& nick, const std::string& pw, const club::TQuzGame& g,
-                       const std::string& tag = "anyvl") {
+                       const std::string& tag = "anyvl", const std::string& session = "") {
     return Text({{"nick", nick},
                  {"pw", pw},
                  {tag + "kon", std::to_string(g.Kon)},
                  {tag + "best", std::to_string(g.Best)},
                  {tag + "rating", club::FormatReal(g.Rating)},
                  {tag + "R1", std::to_string(g.R1)},
-                 {tag + "R2", g.R2}});
+                 {tag + "R2", g.R2}},
+                session);
   }
   // The client's start of a rated game: read, one more game, save.
   std::string Charge(const std::string& nick, const std::string& pw) {
@@ -130,12 +131,18 @@ class ServiceTest : public ::testing::Test {
     g.Rating = club::RatingAddGame(g.Kon, 1, 0, g.Rating, 1);
     return SaveGame(nick, pw, g);
   }
-  // The client's end of a rated game with that score.
-  std::string End(const std::string& nick, const std::string& pw, int score) {
+  // The client's end of a rated game with that score, from the session.
+  std::string End(const std::string& nick, const std::string& pw, int score, const std::string& session = "") {
     club::TQuzGame g = ReadGame(nick, pw);
     g.Rating = club::RatingAddScore(g.Kon, score, 0, g.Rating, 1);
     g.Best = std::max(g.Best, score);
-    return SaveGame(nick, pw, g);
+    return SaveGame(nick, pw, g, "anyvl", session);
+  }
+  // A whole rated game of that score, charged and ended from the session.
+  void Play(const std::string& nick, const std::string& session, int score, const std::string& pw = "pw1") {
+    ASSERT_EQ(Charge(nick, pw), "ok") << nick;
+    now_ += 31'000;
+    ASSERT_EQ(End(nick, pw, score, session), "ok") << nick << " " << score;
   }
 
   std::string Submit(int score, const std::string& session, const std::string& nick = "Ann", int table = 1) {
@@ -360,12 +367,22 @@ TEST_F(ServiceTest, ProfilesAreReadByAnyoneAndSavedOnlyFromTheMembersSession) {
 }
 
 TEST_F(ServiceTest, WorldTopTenKeepsTwoTablesBestFirstAndAnswersPlaces) {
+  const std::string ann = MakeMember("Ann");
+  Play("Ann", ann, 2450);
   // The body exactly as the client writes it, with its closing "*".
   const std::string body = "gid=1&nick=Ann&city=Oslo&country=1-035&score=2450&R7=W&R8=2.2&R9=%23&R10=%23*";
-  EXPECT_EQ(club::LastDollarNumber(service_.Tournament(body, "").body), 1u);
-  for (int i = 0; i < 11; ++i) Submit(1600 + i * 100, "", "Bob");
-  EXPECT_EQ(club::LastDollarNumber(Submit(2450, "")), 4u);  // after 2600, 2500 and the earlier 2450
-  Submit(5000, "", "Droid", 101);
+  EXPECT_EQ(club::LastDollarNumber(service_.Tournament(body, ann).body), 1u);
+  for (int i = 0; i < 11; ++i) {
+    const std::string nick = "Bob" + std::to_string(i), bob = MakeMember(nick);
+    Play(nick, bob, 1600 + i * 100);
+    Submit(1600 + i * 100, bob, nick);
+  }
+  const std::string cid = MakeMember("Cid");
+  Play("Cid", cid, 2450);
+  EXPECT_EQ(club::LastDollarNumber(Submit(2450, cid)), 4u);  // after 2600, 2500 and the earlier 2450
+  const std::string droid = MakeMember("Droid");
+  Play("Droid", droid, 5000);
+  Submit(5000, droid, "Droid", 101);
 
   std::array<club::TQuzRecord, 10> rows = club::WorldRowsBeforeRead(1);
   const std::string list = service_.Tournament(club::EncodeFieldList({"gid=1"}), "").body;
@@ -386,10 +403,64 @@ TEST_F(ServiceTest, WorldTopTenKeepsTwoTablesBestFirstAndAnswersPlaces) {
   EXPECT_EQ(android[0].Nick, "Droid");
   EXPECT_EQ(android[1].Nick, "#");
 
-  // Below the entry score, above what a game can reach, or a nick the filter rejects.
-  for (const auto& [score, nick] : {std::pair{1599, "Ann"}, {kHighestScore + 1, "Ann"}, {2000, "A"}})
-    EXPECT_FALSE(club::LastDollarNumber(Submit(score, "", nick))) << score << " " << nick;
-  EXPECT_TRUE(club::LastDollarNumber(Submit(kHighestScore, "")));
+  // Below the entry score, or a nick the filter rejects, even from a played game.
+  for (const auto& [score, nick] : {std::pair{1599, "Ann"}, {2000, "A"}}) {
+    Play("Ann", ann, score);
+    EXPECT_FALSE(club::LastDollarNumber(Submit(score, ann, nick))) << score << " " << nick;
+  }
+  Play("Ann", ann, kHighestScore);
+  EXPECT_TRUE(club::LastDollarNumber(Submit(kHighestScore, ann)));
+}
+
+// What the issue found: results typed rather than played, a game sent more
+// than once, a result sent without a session. Only the score of a rated game
+// the server charged and ended for the same session, sent within minutes of
+// the end, takes a place, and only once.
+TEST_F(ServiceTest, OnlyARatedGameTheSessionEndedLatelyEntersTheWorldTopTenOnce) {
+  enum class Game { None, Charged, Ended, EndedElsewhere };
+  struct Case {
+    const char* what;
+    Game game;
+    int64_t waitMs;  // from the end to the submission
+    int submitted;
+    bool withSession;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"the game's score at once", Game::Ended, 0, 2000, true, true},
+      {"the game's score within five minutes", Game::Ended, 299'000, 2000, true, true},
+      {"the game's score too late", Game::Ended, 301'000, 2000, true, false},
+      {"another score than the game's", Game::Ended, 0, 2001, true, false},
+      {"a typed score without any game", Game::None, 0, 2000, true, false},
+      {"a score while the game is only charged", Game::Charged, 0, 2000, true, false},
+      {"a game ended outside the session", Game::EndedElsewhere, 0, 2000, true, false},
+      {"no session", Game::Ended, 0, 2000, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string nick = "Pl" + std::to_string(++n), session = MakeMember(nick);
+    if (c.game != Game::None) {
+      ASSERT_EQ(Charge(nick, "pw1"), "ok");
+    }
+    now_ += 31'000;
+    if (c.game == Game::Ended || c.game == Game::EndedElsewhere) {
+      ASSERT_EQ(End(nick, "pw1", 2000, c.game == Game::Ended ? session : ""), "ok");
+    }
+    now_ += c.waitMs;
+    const std::string answer = Submit(c.submitted, c.withSession ? session : "");
+    EXPECT_EQ(club::LastDollarNumber(answer).has_value(), c.placed) << answer;
+    // Refused as the client reads a failed submission: no place, no marker.
+    if (!c.placed) {
+      EXPECT_EQ(answer, "fail");
+    }
+    // A game enters once, however often it is sent.
+    if (c.placed) {
+      EXPECT_FALSE(club::LastDollarNumber(Submit(c.submitted, session)));
+    }
+  }
+  // Only the two placed results stand; nothing was granted to a refused one.
+  EXPECT_EQ(club::LastDollarNumber(service_.Tournament(club::EncodeFieldList({"rgid=1"}), "").body), 2u);
 }
 
 TEST_F(ServiceTest, StatisticsCountPerGameAndAnswerOk) {
@@ -473,6 +544,7 @@ TEST_F(ServiceTest, CurrencyMovesThatNoSequenceOfTheProgramMakesAreRefused) {
 
 TEST_F(ServiceTest, ATournamentRewardIsCreditedOnceToTheSessionThatSubmitted) {
   const std::string ann = MakeMember("Ann"), bob = MakeMember("Bob");
+  Play("Ann", ann, 3000);
   ASSERT_EQ(club::LastDollarNumber(Submit(3000, ann)), 1u);
   EXPECT_NE(AddQuzs("Ann", 10, ann), "ok");  // place 1 is worth 25
   EXPECT_NE(AddQuzs("Bob", 25, bob), "ok");  // not Bob's submission
@@ -480,13 +552,42 @@ TEST_F(ServiceTest, ATournamentRewardIsCreditedOnceToTheSessionThatSubmitted) {
   EXPECT_NE(AddQuzs("Ann", 25, ann), "ok");  // once per submission
   EXPECT_EQ(Balance("Ann"), 25);
 
-  ASSERT_EQ(club::LastDollarNumber(Submit(2000, ann)), 2u);
+  Play("Ann", ann, 2000);
+  ASSERT_EQ(club::LastDollarNumber(Submit(2000, ann)), 2u);  // behind her own 3000
   EXPECT_EQ(AddQuzs("Ann", 10, ann), "ok");
   EXPECT_EQ(Balance("Ann"), 35);
-  for (int i = 0; i < 10; ++i) Submit(5000, "");
-  ASSERT_EQ(club::LastDollarNumber(Submit(1700, ann)), 13u);  // no place in the ten: no reward
+  for (int i = 0; i < 10; ++i) {
+    const std::string nick = "Top" + std::to_string(i), top = MakeMember(nick);
+    Play(nick, top, 5000);
+    Submit(5000, top, nick);
+  }
+  Play("Ann", ann, 1700);
+  ASSERT_EQ(club::LastDollarNumber(Submit(1700, ann)), 12u);  // no place in the ten: no reward
   EXPECT_NE(AddQuzs("Ann", 10, ann), "ok");
   EXPECT_EQ(Balance("Ann"), 35);
+}
+
+// A member stands in a table once, with its best result: one member's many
+// results neither fill the ten nor push anyone else down more than once.
+TEST_F(ServiceTest, AMemberStandsInTheWorldTopTenOnceWithItsBest) {
+  const std::string ann = MakeMember("Ann"), bob = MakeMember("Bob");
+  for (const int score : {3000, 3100, 2900}) {
+    Play("Ann", ann, score);
+    ASSERT_TRUE(club::LastDollarNumber(Submit(score, ann)));
+  }
+  Play("Bob", bob, 2950);
+  EXPECT_EQ(club::LastDollarNumber(Submit(2950, bob, "Bob")), 2u);
+  Play("Bob", bob, 3100);
+  EXPECT_EQ(club::LastDollarNumber(Submit(3100, bob, "Bob")), 2u);  // after Ann's equal earlier best
+
+  std::array<club::TQuzRecord, 10> rows = club::WorldRowsBeforeRead(1);
+  ASSERT_TRUE(club::ReadWorldAnswer(service_.Tournament("gid=1", "").body, 1, rows));
+  EXPECT_EQ(rows[0].Nick, "Ann");
+  EXPECT_EQ(rows[0].Score, 3100);
+  EXPECT_EQ(rows[1].Nick, "Bob");
+  EXPECT_EQ(rows[1].Score, 3100);
+  EXPECT_EQ(rows[2].Nick, "#");
+  EXPECT_EQ(club::LastDollarNumber(service_.Tournament("rgid=1", "").body), 5u);  // every game counts
 }
 
 TEST_F(ServiceTest, RatedGameSavesAreRefusedUnlessTheyMatchAPlayableGame) {
@@ -592,6 +693,7 @@ TEST_F(ServiceTest, HostileNicksNeverReachTheStoreOrTheFiles) {
   };
   const std::set<std::string> before = files();
   const std::string ann = MakeMember("Ann", 50);
+  Play("Ann", ann, 2000);  // a game whose result a hostile nick might carry
   for (const std::string nick : {"../x", "a/b", "", "abcdefghijklm", "nick$", "..", "a b"}) {
     Fields create = Account(nick, "secret");
     EXPECT_FALSE(AnswerHas(Text(create), "ok")) << nick;

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "server/clubcopy.h"
@@ -149,13 +150,13 @@ TEST(Migrations, AnUnversionedSqliteFileOpensWithEveryRowAndIsVersionedOnce) {
     // new rows go in beside the old ones.
     EXPECT_EQ(store.ClaimReward("s1", "Ann", 10), opening == 1);
     EXPECT_EQ(store.FindMember("Ann")->user.R04, 45);
-    EXPECT_EQ(store.AddWorldResult(1, club::TQuzRecord{}), 1 + opening);
+    EXPECT_EQ(store.AddWorldResult(1, club::TQuzRecord{}, "Ann"), 1 + opening);
   }
 }
 
-// Calls that race for the same Quzs, rewards and places, all at once from
-// many threads: each Quz is spent once, each reward claimed once, each
-// place taken once.
+// Calls that race for the same Quzs, rewards, places and ended games, all
+// at once from many threads: each Quz is spent once, each reward claimed
+// once, each place taken once, each ended game enters the tournament once.
 void RaceForQuzsRewardsAndPlaces(Store& store) {
   constexpr int kRacers = 16;
   Member ann, bob;
@@ -166,8 +167,9 @@ void RaceForQuzsRewardsAndPlaces(Store& store) {
   ASSERT_TRUE(store.AddMember(bob));
   for (int i = 0; i < kRacers; ++i) store.HoldTransfer({"s" + std::to_string(i), "Ann", "Bob", 3, 0});
   for (int i = 0; i < kRacers / 2; ++i) store.GrantReward("r", 25);
+  store.EndRatedGame("t", "Ann", 2500, 1000);
 
-  std::atomic<int> transfers{0}, claims{0};
+  std::atomic<int> transfers{0}, claims{0}, timed{0};
   std::vector<int64_t> places(kRacers);
   std::vector<std::thread> racers;
   for (int i = 0; i < kRacers; ++i)
@@ -176,7 +178,9 @@ void RaceForQuzsRewardsAndPlaces(Store& store) {
       if (store.ClaimReward("r", "Bob", 25)) ++claims;
       club::TQuzRecord row;
       row.Score = 2000;  // all equal: the order they come in decides
-      places[static_cast<std::size_t>(i)] = store.AddWorldResult(1, row);
+      places[static_cast<std::size_t>(i)] = store.AddWorldResult(1, row, "m" + std::to_string(i));
+      row.Score = 2500;
+      if (store.AddTimedWorldResult("t", 101, row, 1000)) ++timed;
       // One more game each: none may overwrite another's.
       EXPECT_TRUE(store.ChangeGame("Ann", "anyvl", [](const std::optional<StoredGame>& stored) {
         StoredGame next = stored.value_or(StoredGame{});
@@ -192,6 +196,8 @@ void RaceForQuzsRewardsAndPlaces(Store& store) {
   EXPECT_EQ(store.FindMember("Bob")->user.R04, 9 + 25 * kRacers / 2);
   EXPECT_EQ(std::set<int64_t>(places.begin(), places.end()).size(), static_cast<std::size_t>(kRacers));
   EXPECT_EQ(*std::max_element(places.begin(), places.end()), kRacers);
+  EXPECT_EQ(timed, 1);
+  EXPECT_EQ(store.WorldCount(101), 1);
   EXPECT_EQ(store.FindGame("Ann", "anyvl")->record.Kon, kRacers);
   // A refused change and an unknown member write nothing.
   EXPECT_FALSE(store.ChangeGame("Ann", "anyvl", [](const auto&) { return std::optional<StoredGame>(); }));
@@ -312,17 +318,21 @@ TEST_F(PgStoreTest, ASqliteClubIsCopiedWholeAndOnlyIntoAnEmptyDatabase) {
     ASSERT_TRUE(old.ClaimReward("s1", "Ann", 25));
     club::TQuzRecord row;
     row.Nick = "Ann";
-    for (const auto& [table, score] : {std::pair{1, 2000}, {1, 3000}, {101, 100}}) {
+    for (const auto& [table, score, member] :
+         {std::tuple{1, 2000, "Ann"}, {1, 3000, "Bob"}, {101, 100, "Ann"}}) {
       row.Score = score;
-      old.AddWorldResult(table, row);
+      old.AddWorldResult(table, row, member);
     }
+    old.EndRatedGame("s1", "Ann", 2100, 1'700'000'000'003);
     club::TQuzStat delta;
     delta.Stat1 = 12;
     delta.Stat4 = "2.2";
     old.AddStatistics(7, delta);
   }
 
-  EXPECT_EQ(CopyClubToPostgres(file, url_), 2 + 1 + 1 + 1 + 2 + 1 + 3 + 1);
+  // Members, profile, game, transfer, rewards, session, results, bests,
+  // counts by score and by hundred, ended game, statistics.
+  EXPECT_EQ(CopyClubToPostgres(file, url_), 2 + 1 + 1 + 1 + 2 + 1 + 3 + 3 + 3 + 3 + 1 + 1);
   const std::unique_ptr<Store> pgStore = OpenPgStore(url_);
   Store& store = *pgStore;
   const auto ann = store.FindMember("Ann");
@@ -347,15 +357,20 @@ TEST_F(PgStoreTest, ASqliteClubIsCopiedWholeAndOnlyIntoAnEmptyDatabase) {
   EXPECT_EQ(top[1].RID, 1);
   club::TQuzRecord later;
   later.Score = 3000;
-  EXPECT_EQ(store.AddWorldResult(1, later), 2);  // after the equal earlier one
+  EXPECT_EQ(store.AddWorldResult(1, later, "Cid"), 2);  // after the equal earlier one
   EXPECT_EQ(store.WorldTop(1, 10)[1].RID, 4);
+  // The ended game came along: it enters once, for its member.
+  later.Score = 2100;
+  EXPECT_EQ(store.AddTimedWorldResult("s1", 1, later, 1'700'000'000'000), 3);
+  EXPECT_FALSE(store.AddTimedWorldResult("s1", 1, later, 1'700'000'000'000));
+  EXPECT_EQ(store.WorldTop(1, 10).size(), 3u);  // Ann's 2100 replaced her 2000
   store.GrantReward("s2", 5);  // the rewards' key goes on too
   EXPECT_TRUE(store.ClaimReward("s2", "Bob", 5));
   EXPECT_EQ(store.Statistics(7).Stat1, 12);
   EXPECT_EQ(store.Statistics(7).Stat4, "2.2");
 
   EXPECT_THROW(CopyClubToPostgres(file, url_), std::runtime_error);
-  EXPECT_EQ(store.WorldCount(1), 3);
+  EXPECT_EQ(store.WorldCount(1), 4);
   EXPECT_EQ(store.MemberCount(), 2);
 
   const std::string empty = pg_.NewDatabase();
