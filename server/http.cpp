@@ -1,12 +1,19 @@
 #include "server/http.h"
 
-#include <httplib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "server/metrics.h"
 #include "server/secrets.h"
@@ -15,102 +22,417 @@ namespace vellory::server {
 
 namespace {
 
-void Send(httplib::Response& res, const Reply& r) {
-  res.status = r.status;
-  res.set_header("X-Content-Type-Options", "nosniff");  // and no browser guesses otherwise
-  if (!r.newSession.empty()) res.set_header("Set-Cookie", SessionCookieValue(r.newSession));
-  res.set_content(r.body, r.contentType.c_str());
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Request = http::request<http::string_body>;
+using std::chrono::milliseconds;
+
+constexpr std::size_t kHeadLimit = 16 * 1024;
+constexpr std::size_t kFieldLimit = 100;
+constexpr std::size_t kBodyLimit = 64 * 1024;
+// Requests waiting for a pool at most: past it the answer is 503 at once,
+// so that a flood queues no unbounded memory.
+constexpr int kPoolQueueLimit = 2'000;
+
+// Open connections, in all and per client address, within their caps.
+class ConnectionCounts {
+ public:
+  ConnectionCounts(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
+
+  bool TryOpen(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    int& mine = byAddress_[address];
+    if (open_ >= total_ || mine >= perAddress_) {
+      if (mine == 0) byAddress_.erase(address);
+      return false;
+    }
+    ++mine;
+    ++open_;
+    return true;
+  }
+  void Close(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    if (--byAddress_[address] <= 0) byAddress_.erase(address);
+    --open_;
+  }
+
+ private:
+  std::mutex mutex_;
+  const int total_, perAddress_;
+  int open_ = 0;
+  std::unordered_map<std::string, int> byAddress_;
+};
+
+// A bounded pool of threads for work that may block: password checks, or
+// store calls. A coroutine awaits its result and goes on where it was.
+class WorkPool {
+ public:
+  explicit WorkPool(std::size_t threads) : pool_(threads) {}
+
+  // False when too many requests wait already.
+  bool TakeTicket() {
+    if (waiting_.fetch_add(1) < kPoolQueueLimit) return true;
+    --waiting_;
+    return false;
+  }
+
+  // Runs `work` (which must not throw) on the pool; needs a ticket.
+  template <class Work>
+  asio::awaitable<Reply> Run(Work work) {
+    return asio::async_initiate<const asio::use_awaitable_t<>, void(Reply)>(
+        [this](auto handler, Work job) {
+          asio::post(pool_, [this, handler = std::move(handler), job = std::move(job)]() mutable {
+            --waiting_;
+            Reply reply = job();
+            const auto home = asio::get_associated_executor(handler);
+            asio::post(home, [handler = std::move(handler), reply = std::move(reply)]() mutable {
+              std::move(handler)(std::move(reply));
+            });
+          });
+        },
+        asio::use_awaitable, std::move(work));
+  }
+
+  void Stop() {
+    pool_.stop();
+    pool_.join();
+  }
+
+ private:
+  asio::thread_pool pool_;
+  std::atomic<int> waiting_{0};
+};
+
+std::string SessionOf(const Request& req) {
+  const auto cookie = req.find(http::field::cookie);
+  return cookie == req.end() ? "" : SessionFromCookieHeader(cookie->value());
 }
 
-// A route's handler that counts its request, outcome and time.
-template <class Handler>
-auto Timed(Metrics& metrics, const char* route, Handler handler) {
-  return [&metrics, route, handler](const httplib::Request& req, httplib::Response& res) {
-    const auto start = std::chrono::steady_clock::now();
-    handler(req, res);
-    metrics.CountRequest(route, res.status,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  };
+// %XX escapes of an address path; nothing when one is malformed.
+std::optional<std::string> PercentDecoded(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '%') {
+      out += path[i];
+      continue;
+    }
+    if (i + 2 >= path.size()) return std::nullopt;
+    const auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    const int hi = hex(path[i + 1]), lo = hex(path[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
 }
 
-std::string SessionOf(const httplib::Request& req) {
-  return req.has_header("Cookie") ? SessionFromCookieHeader(req.get_header_value("Cookie")) : "";
+class HttpServer {
+ public:
+  HttpServer(const CommandLine& options, ClubService& service)
+      : options_(options),
+        service_(service),
+        counts_(options.maxConnections, options.maxConnectionsPerAddress),
+        cores_(std::max(1u, std::thread::hardware_concurrency())),
+        ioc_(static_cast<int>(cores_)),
+        acceptor_(ioc_),
+        // Hashing is all processor: no more at once than cores.
+        passwords_(cores_),
+        // Store calls mostly wait, for a lock or for the database.
+        stores_(std::max<std::size_t>(8, 2 * cores_)) {}
+
+  // The port listened on, or 0 when the address cannot be had.
+  int Listen() {
+    boost::system::error_code ec;
+    const auto address = asio::ip::make_address(options_.host == "localhost" ? "127.0.0.1" : options_.host, ec);
+    if (ec) return 0;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(options_.port));
+    acceptor_.open(endpoint.protocol(), ec);
+    if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) return 0;
+    return acceptor_.local_endpoint().port();
+  }
+
+  // Serves until Stop() is called; then returns once every thread ended.
+  void Run() {
+    asio::co_spawn(ioc_, Accept(), asio::detached);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < cores_; ++i) threads.emplace_back([this] { ioc_.run(); });
+    ioc_.run();
+    for (auto& t : threads) t.join();
+    passwords_.Stop();
+    stores_.Stop();
+  }
+
+  // From another thread: no new connection, and the server ends once the
+  // requests being answered are answered, or after `grace` at the latest.
+  void Stop(milliseconds grace) {
+    stopping_ = true;
+    asio::post(ioc_, [this] {
+      boost::system::error_code ignored;
+      acceptor_.close(ignored);
+    });
+    const auto until = std::chrono::steady_clock::now() + grace;
+    while (busy_ > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(5));
+    ioc_.stop();
+  }
+
+ private:
+  asio::awaitable<void> Accept() {
+    for (;;) {
+      boost::system::error_code ec;
+      tcp::socket socket = co_await acceptor_.async_accept(asio::make_strand(ioc_),
+                                                           asio::redirect_error(asio::use_awaitable, ec));
+      if (ec) {
+        if (!acceptor_.is_open()) co_return;
+        // Out of file descriptors, most likely: a pause instead of a spin.
+        asio::steady_timer pause(ioc_, milliseconds(50));
+        co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+        continue;
+      }
+      const auto remote = socket.remote_endpoint(ec);
+      if (ec) continue;
+      std::string peer = remote.address().to_string();
+      if (!counts_.TryOpen(peer)) continue;  // the socket closes as it goes
+      socket.set_option(tcp::no_delay(true), ec);
+      const auto executor = socket.get_executor();
+      asio::co_spawn(executor, Serve(std::move(socket), std::move(peer)), asio::detached);
+    }
+  }
+
+  // One connection: its requests in order, each within its deadlines.
+  asio::awaitable<void> Serve(tcp::socket socket, std::string peer) {
+    metrics_.ConnectionOpened();
+    struct Closing {
+      HttpServer& server;
+      const std::string& peer;
+      ~Closing() {
+        server.counts_.Close(peer);
+        server.metrics_.ConnectionClosed();
+      }
+    } closing{*this, peer};
+
+    beast::tcp_stream stream(std::move(socket));
+    beast::flat_buffer buffer;
+    boost::system::error_code ec;
+    for (bool first = true;; first = false) {
+      if (!first && buffer.size() == 0) {
+        // Kept alive: the next request may take its time to begin.
+        stream.expires_after(milliseconds(options_.idleTimeoutMs));
+        const std::size_t n = co_await stream.async_read_some(buffer.prepare(512),
+                                                              asio::redirect_error(asio::use_awaitable, ec));
+        if (ec) break;
+        buffer.commit(n);
+      }
+      http::request_parser<http::string_body> parser;
+      parser.header_limit(kHeadLimit);
+      parser.body_limit(kBodyLimit);
+      stream.expires_after(milliseconds(options_.headTimeoutMs));
+      co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+      if (ec == http::error::header_limit || ec == http::error::body_limit) {
+        // A length past the body's cap is refused from the head alone.
+        co_await Refuse(stream, ec == http::error::body_limit ? http::status::payload_too_large
+                                                              : http::status::request_header_fields_too_large);
+        break;
+      }
+      if (ec) {
+        if (ec != http::error::end_of_stream && ec != beast::error::timeout && ec != asio::error::eof &&
+            ec != asio::error::connection_reset && ec != asio::error::operation_aborted)
+          co_await Refuse(stream, http::status::bad_request);
+        break;
+      }
+      if (std::distance(parser.get().begin(), parser.get().end()) > static_cast<std::ptrdiff_t>(kFieldLimit)) {
+        co_await Refuse(stream, http::status::request_header_fields_too_large);
+        break;
+      }
+      const auto started = std::chrono::steady_clock::now();
+      if (!parser.is_done()) {
+        if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+          http::response<http::empty_body> proceed{http::status::continue_, parser.get().version()};
+          co_await http::async_write(stream, proceed, asio::redirect_error(asio::use_awaitable, ec));
+          if (ec) break;
+        }
+        stream.expires_after(milliseconds(options_.bodyTimeoutMs));
+        co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+        if (ec == http::error::body_limit) {
+          co_await Refuse(stream, http::status::payload_too_large);
+          break;
+        }
+        if (ec) break;
+      }
+      Request req = parser.release();
+      ++busy_;
+      const char* route = "other";
+      Reply reply = co_await Answer(req, peer, route);
+      const bool keepAlive = req.keep_alive() && !stopping_;
+      // A reader as slow as a trickling writer gets no longer.
+      stream.expires_after(milliseconds(options_.bodyTimeoutMs));
+      const int status = co_await Send(stream, std::move(reply), req.version(), keepAlive, ec);
+      --busy_;
+      metrics_.CountRequest(route, status,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      if (ec || !keepAlive) break;
+      // An idle connection keeps no large buffer.
+      if (buffer.size() == 0) buffer.shrink_to_fit();
+    }
+    stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+  }
+
+  // The service's answer to one request; `route` is set to the route's name.
+  asio::awaitable<Reply> Answer(const Request& req, const std::string& peer, const char*& route) {
+    const std::string_view target = req.target();
+    const std::string_view path = target.substr(0, target.find('?'));
+    const bool get = req.method() == http::verb::get;
+    const bool post = req.method() == http::verb::post;
+    if (get && path == "/news") {
+      route = "/news";
+      co_return service_.News();
+    }
+    if (get && path == "/paths") {
+      route = "/paths";
+      co_return service_.Paths();
+    }
+    if (get && path.rfind("/photo/", 0) == 0 && path.size() > 7) {
+      route = "/photo";
+      const auto name = PercentDecoded(path.substr(7));
+      co_return name ? service_.Photo(*name) : Reply{400, "", "text/plain"};
+    }
+    if (get && (path == "/healthz" || path == "/metrics")) {
+      // The operator's: from this host only, unless the options open them.
+      route = path == "/metrics" ? "/metrics" : "/healthz";
+      if (!options_.monitoringAnywhere && !IsLoopback(peer)) co_return Reply{403, "", "text/plain"};
+      if (path == "/metrics")
+        co_return Reply{200,
+                        metrics_.Text(PasswordChecksRun(), service_.CredentialCacheHits(), service_.ThrottledLogins()),
+                        "text/plain; version=0.0.4"};
+      co_return co_await OnPool(stores_, [this] { return service_.Health(); });
+    }
+    if (post && (path == "/club" || path == "/wtt" || path == "/stat")) {
+      route = path == "/club" ? "/club" : path == "/wtt" ? "/wtt" : "/stat";
+      const std::string session = SessionOf(req);
+      const std::string& body = req.body();
+      if (path == "/club")
+        co_return co_await OnPool(ClubService::CarriesPassword(body) ? passwords_ : stores_,
+                                  [&] { return service_.Club(body, session, peer); });
+      if (path == "/wtt") co_return co_await OnPool(stores_, [&] { return service_.Tournament(body, session); });
+      co_return co_await OnPool(stores_, [&] { return service_.Statistics(body); });
+    }
+    co_return Reply{404, "", "text/plain"};
+  }
+
+  // `work` on `pool`, its failure a 500; 503 when the pool has too much to do.
+  template <class Work>
+  asio::awaitable<Reply> OnPool(WorkPool& pool, Work work) {
+    if (!pool.TakeTicket()) co_return Reply{503, "", "text/plain"};
+    co_return co_await pool.Run([work = std::move(work)]() noexcept -> Reply {
+      try {
+        return work();
+      } catch (const std::exception& e) {
+        std::cerr << "vellory-club: " << e.what() << std::endl;
+      } catch (...) {
+      }
+      return Reply{500, "", "text/plain"};
+    });
+  }
+
+  // Writes the answer; its status.
+  static asio::awaitable<int> Send(beast::tcp_stream& stream, Reply reply, unsigned version, bool keepAlive,
+                                   boost::system::error_code& ec) {
+    auto fill = [&](auto& res) {
+      res.version(version);
+      res.set(http::field::content_type, reply.contentType);
+      res.set("X-Content-Type-Options", "nosniff");  // and no browser guesses otherwise
+      if (!reply.newSession.empty()) res.set(http::field::set_cookie, SessionCookieValue(reply.newSession));
+      res.keep_alive(keepAlive);
+      res.prepare_payload();
+    };
+    if (!reply.file.empty()) {
+      http::file_body::value_type file;
+      file.open(reply.file.c_str(), beast::file_mode::scan, ec);
+      // The size is checked again on the file opened: it may have changed.
+      if (!ec && file.size() <= kLargestPhoto) {
+        http::response<http::file_body> res{http::status::ok, version};
+        res.body() = std::move(file);
+        fill(res);
+        co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+        co_return 200;
+      }
+      ec = {};
+      co_return co_await Send(stream, Reply{404, "", "text/plain"}, version, keepAlive, ec);
+    }
+    http::response<http::string_body> res{static_cast<http::status>(reply.status), version};
+    res.body() = std::move(reply.body);
+    fill(res);
+    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    co_return reply.status;
+  }
+
+  // An answer to a request that is not read further; the connection closes.
+  asio::awaitable<void> Refuse(beast::tcp_stream& stream, http::status status) {
+    http::response<http::string_body> res{status, 11};
+    res.set(http::field::content_type, "text/plain");
+    res.keep_alive(false);
+    res.prepare_payload();
+    stream.expires_after(milliseconds(options_.headTimeoutMs));
+    boost::system::error_code ec;
+    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    metrics_.CountRequest("other", static_cast<int>(status), 0);
+  }
+
+  const CommandLine& options_;
+  ClubService& service_;
+  Metrics metrics_;
+  ConnectionCounts counts_;
+  std::atomic<int> busy_{0};
+  std::atomic<bool> stopping_{false};
+  const std::size_t cores_;
+  // Declared before the pools: a pool's dropped work may still hold a
+  // connection of this context when the pool ends.
+  asio::io_context ioc_;
+  tcp::acceptor acceptor_;
+  WorkPool passwords_, stores_;
+};
+
+// Every connection is a descriptor: the soft limit goes up to what the caps
+// need, as far as the hard limit allows.
+void AllowDescriptors(int connections) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = static_cast<rlim_t>(connections) + 256;
+  if (limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace
 
 int ServeHttp(const CommandLine& options, ClubService& service, const sigset_t& stopSignals) {
-  httplib::Server http;
-  http.set_payload_max_length(64 * 1024);
-  // An answer goes out as headers then body; without this a kept-alive
-  // connection waits for the delayed acknowledgement between them (~40 ms).
-  http.set_tcp_nodelay(true);
-  // Enough workers that the cheap requests are served while some wait for
-  // a password check (the checks themselves run no more than the cores).
-  http.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  Metrics metrics;
-  using Request = httplib::Request;
-  using Response = httplib::Response;
-  http.Post("/club", Timed(metrics, "/club", [&](const Request& req, Response& res) {
-              Send(res, service.Club(req.body, SessionOf(req), req.remote_addr));
-            }));
-  http.Post("/wtt", Timed(metrics, "/wtt", [&](const Request& req, Response& res) {
-              Send(res, service.Tournament(req.body, SessionOf(req)));
-            }));
-  http.Post("/stat", Timed(metrics, "/stat", [&](const Request& req, Response& res) {
-              Send(res, service.Statistics(req.body));
-            }));
-  http.Get("/news", Timed(metrics, "/news", [&](const Request&, Response& res) { Send(res, service.News()); }));
-  http.Get("/paths", Timed(metrics, "/paths", [&](const Request&, Response& res) { Send(res, service.Paths()); }));
-  http.Get(R"(/photo/(.+))", Timed(metrics, "/photo", [&](const Request& req, Response& res) {
-             Send(res, service.Photo(req.matches[1].str()));
-           }));
-  // The operator's: from this host only, unless the options open them.
-  const auto monitoring = [&](const Request& req) { return options.monitoringAnywhere || IsLoopback(req.remote_addr); };
-  http.Get("/healthz", [&](const Request& req, Response& res) {
-    Send(res, monitoring(req) ? service.Health() : Reply{403, "", "text/plain"});
-  });
-  http.Get("/metrics", [&](const Request& req, Response& res) {
-    if (!monitoring(req)) return Send(res, Reply{403, "", "text/plain"});
-    Send(res, Reply{200,
-                    metrics.Text(PasswordChecksRun(), service.CredentialCacheHits(), service.ThrottledLogins()),
-                    "text/plain; version=0.0.4"});
-  });
-  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
-    try {
-      if (e) std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      std::cerr << "vellory-club: " << req.path << ": " << ex.what() << std::endl;
-    } catch (...) {
-    }
-    res.status = 500;
-  });
-
-  const int port = options.port == 0 ? http.bind_to_any_port(options.host)
-                                      : (http.bind_to_port(options.host, options.port) ? options.port : -1);
+  AllowDescriptors(options.maxConnections);
+  HttpServer server(options, service);
+  const int port = server.Listen();
   if (port <= 0) {
     std::cerr << "vellory-club: cannot listen on " << options.host << ":" << options.port << "\n";
     return 1;
   }
-  std::atomic<bool> signalled{false};
-  std::atomic<bool> listenEnded{false};
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    signalled = true;
-    // stop() does nothing before the listening loop runs, and a signal may
-    // come as soon as the port is announced.
-    while (!http.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    http.stop();
+    // Within a second: the answers under way get most of it.
+    server.Stop(milliseconds(700));
   });
   std::cout << "listening on " << options.host << ":" << port << std::endl;
-  const bool served = http.listen_after_bind();
-  listenEnded = true;
-  // When the server ended by itself, wake the waiting thread (the signal
-  // stays blocked everywhere, so only that thread takes it).
-  if (!signalled) kill(getpid(), SIGTERM);
+  server.Run();
   stopper.join();
-  return served ? 0 : 1;
+  return 0;
 }
 
 }  // namespace vellory::server

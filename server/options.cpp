@@ -30,6 +30,15 @@ std::string Usage() {
       "                             sender's debit before it is dropped (default 60)\n"
       "  --rated-game-seconds SEC   the shortest time from a rated game's charge to its\n"
       "                             end-of-game save (default 30)\n"
+    "  --max-connections N        open connections at most (default 10000); past it a\n"
+      "                             new connection is closed at once\n"
+      "  --max-connections-per-address N\n"
+      "                             open connections at most from one client address\n"
+      "                             (default 64)\n"
+      "  --head-timeout SEC         a request's head must arrive within SEC (default 10)\n"
+      "  --body-timeout SEC         a request's body must arrive within SEC (default 30)\n"
+      "  --idle-timeout SEC         a kept-alive connection with no request closes after\n"
+      "                             SEC (default 30)\n"
       "  --config FILE              read the settings file (vellory.conf) before anything\n"
       "  --ftp-login-env            print VELLORY_FTP_USER=, VELLORY_FTP_PASSWORD= and\n"
       "                             VELLORY_FTP_PORT= lines from the settings and exit\n"
@@ -80,7 +89,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       c.ftpLoginEnv = true;
     } else if (!hasValue && (a == "--listen" || a == "--data" || a == "--database" || a == "--photos" ||
                              a == "--config" || a == "--import" || a == "--transfer-timeout" ||
-                             a == "--rated-game-seconds")) {
+                             a == "--rated-game-seconds" || a == "--max-connections" ||
+                             a == "--max-connections-per-address" || a == "--head-timeout" ||
+                             a == "--body-timeout" || a == "--idle-timeout")) {
       return fail(a + " needs a value");
     } else if (a == "--listen") {
       const std::string v = args[++i];
@@ -103,6 +114,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       const auto ms = Seconds(args[++i]);
       if (!ms) return fail(a + " wants a whole number of seconds");
       (a == "--transfer-timeout" ? c.transferTimeoutMs : c.ratedGameMinMs) = *ms;
+    } else if (a == "--head-timeout" || a == "--body-timeout" || a == "--idle-timeout") {
+      const auto ms = Seconds(args[++i]);
+      if (!ms || *ms == 0) return fail(a + " wants a whole number of seconds, 1 or more");
+      (a == "--head-timeout" ? c.headTimeoutMs : a == "--body-timeout" ? c.bodyTimeoutMs : c.idleTimeoutMs) = *ms;
+    } else if (a == "--max-connections" || a == "--max-connections-per-address") {
+      const auto n = club::ParseInt(args[++i], false);
+      if (!n || *n < 1 || *n > 1'000'000) return fail(a + " wants a number from 1 to 1000000");
+      (a == "--max-connections" ? c.maxConnections : c.maxConnectionsPerAddress) = static_cast<int>(*n);
     } else {
       return fail("unknown option " + a);
     }

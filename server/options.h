@@ -22,6 +22,16 @@ struct CommandLine {
   bool fastHash = false;
   int64_t transferTimeoutMs = 60'000;
   int64_t ratedGameMinMs = 30'000;
+  // Open connections at most, in all and from one client address; past a cap
+  // a new connection is closed at once.
+  int maxConnections = 10'000;
+  int maxConnectionsPerAddress = 64;
+  // A request's head must arrive within headTimeout of the connection or of
+  // its first byte, its body within bodyTimeout; a kept-alive connection
+  // with no request closes after idleTimeout.
+  int64_t headTimeoutMs = 10'000;
+  int64_t bodyTimeoutMs = 30'000;
+  int64_t idleTimeoutMs = 30'000;
   std::string configFile;
   bool ftpLoginEnv = false;
   // A SQLite club file to copy into the PostgreSQL --database, then exit.

@@ -184,6 +184,12 @@ Reply ClubService::Club(std::string_view body, const std::string& session, const
   return Reply{400, kFailed};
 }
 
+bool ClubService::CarriesPassword(std::string_view body) {
+  for (const auto& field : club::DecodeForm(body))
+    if (field.first == "pw") return true;
+  return false;
+}
+
 std::optional<Member> ClubService::Authenticate(const Fields& f, const std::string& peer) {
   const std::string nick = Value(f, "nick");
   const std::string pw = Value(f, "pw");
@@ -488,7 +494,7 @@ Reply ClubService::Statistics(std::string_view body) {
 
 // ---- Files ----
 
-Reply ClubService::TextFile(const fs::path& file) const {
+Reply ClubService::TextFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return Reply{404, "", "text/plain"};
   std::ostringstream text;
@@ -496,11 +502,22 @@ Reply ClubService::TextFile(const fs::path& file) const {
   return Reply{200, text.str(), "text/plain; charset=utf-8"};
 }
 
-Reply ClubService::News() { return TextFile(dir_ / "news.txt"); }
-Reply ClubService::Paths() { return TextFile(dir_ / "paths.txt"); }
+// Every client asks for the news and paths at start: they are read again at
+// most once a second, so that an operator's edit shows at once but a crowd
+// of readers costs no file reads.
+Reply ClubService::CachedFile(FileCache& cache, const fs::path& file) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(cache.mutex);
+  if (!cache.readAt || now - *cache.readAt >= std::chrono::seconds(1)) {
+    cache.reply = TextFile(file);
+    cache.readAt = now;
+  }
+  return cache.reply;
+}
 
-// The file name comes from the address: it must be a valid nick and ".jpg",
-// and the file must lie in the photo folder itself.
+Reply ClubService::News() { return CachedFile(news_, dir_ / "news.txt"); }
+Reply ClubService::Paths() { return CachedFile(paths_, dir_ / "paths.txt"); }
+
 Reply ClubService::Health() {
   try {
     store_.MemberCount();
@@ -510,6 +527,8 @@ Reply ClubService::Health() {
   }
 }
 
+// The file name comes from the address: it must be a valid nick and ".jpg",
+// and the file must lie in the photo folder itself.
 Reply ClubService::Photo(std::string_view fileName) {
   const Reply refused{400, "", "text/plain"};
   const std::string_view suffix = ".jpg";
@@ -528,10 +547,9 @@ Reply ClubService::Photo(std::string_view fileName) {
   // size in memory for every reader at once.
   const auto size = fs::file_size(file, ec);
   if (ec || size > kLargestPhoto) return Reply{404, "", "text/plain"};
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return Reply{200, bytes.str(), "image/jpeg"};
+  Reply photo{200, "", "image/jpeg"};
+  photo.file = file;
+  return photo;
 }
 
 }  // namespace vellory::server

@@ -1,12 +1,14 @@
 // The club server's answers, apart from HTTP: each entry takes a request body
 // (and the session the request's cookie names) and gives the answer text in
-// code page 1251. The HTTP layer (server/main.cpp) and the tests call these.
+// code page 1251. The HTTP layer (server/http.cpp) and the tests call these.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,8 @@ struct Reply {
   std::string contentType = "text/plain; charset=windows-1251";
   // A new session to hand out as a cookie, when not empty.
   std::string newSession;
+  // When not empty, the answer's body is this file, sent as it is read.
+  std::filesystem::path file;
 };
 
 // The cookie that carries a session.
@@ -70,10 +74,13 @@ class ClubService {
   Reply Statistics(std::string_view body);                              // POST /stat
   Reply News();                                                          // GET /news
   Reply Paths();                                                         // GET /paths
-  Reply Photo(std::string_view fileName);                                // GET /photo/<fileName>
+  Reply Photo(std::string_view fileName);                                // GET /photo/<fileName>: a file
   Reply Health();                                                        // GET /healthz: 200 when the store answers
 
   const std::filesystem::path& PhotoFolder() const { return photos_; }
+
+  // Whether a POST /club body carries a password, whose check may hash.
+  static bool CarriesPassword(std::string_view body);
 
   // Password checks answered from the credential cache, and refused for a
   // guesser without hashing.
@@ -99,7 +106,13 @@ class ClubService {
   Reply AddQuzs(const club::Fields& f, const std::string& session);
   Reply ReadInfo(const club::Fields& f);
   Reply SaveInfo(const club::Fields& f, const std::string& session);
-  Reply TextFile(const std::filesystem::path& file) const;
+  struct FileCache {
+    std::mutex mutex;
+    std::optional<std::chrono::steady_clock::time_point> readAt;
+    Reply reply;
+  };
+  static Reply TextFile(const std::filesystem::path& file);
+  static Reply CachedFile(FileCache& cache, const std::filesystem::path& file);
 
   Store& store_;
   std::filesystem::path dir_, photos_;
@@ -107,6 +120,7 @@ class ClubService {
   CredentialCache credentials_;
   LoginThrottle throttle_;
   std::atomic<uint64_t> cacheHits_{0}, throttled_{0};
+  FileCache news_, paths_;
 };
 
 }  // namespace vellory::server

@@ -723,7 +723,7 @@ TEST_F(ServiceTest, DataFolderGetsDefaultNewsAndPathsAndServesPhotos) {
   std::ofstream(service_.PhotoFolder() / "Ann.jpg", std::ios::binary) << "\xFF\xD8jpeg";
   const Reply photo = service_.Photo("Ann.jpg");
   EXPECT_EQ(photo.status, 200);
-  EXPECT_EQ(photo.body, "\xFF\xD8jpeg");
+  EXPECT_EQ(photo.file, fs::canonical(service_.PhotoFolder() / "Ann.jpg"));
   EXPECT_EQ(photo.contentType, "image/jpeg");
   EXPECT_EQ(service_.Photo("Bob.jpg").status, 404);
 }

@@ -46,6 +46,7 @@ class ClubServer {
   // Why it is not running: what it printed instead of its port.
   const std::string& error() const { return error_; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   const std::filesystem::path& dir() const { return dir_; }
 
   // SIGTERM, then SIGKILL after ten seconds. Empty when the server ended by
