@@ -41,10 +41,11 @@ class ConnectionCounts {
  public:
   ConnectionCounts(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
 
-  bool TryOpen(const std::string& address) {
+  // `capped`: whether the per-address cap applies (not to a trusted proxy).
+  bool TryOpen(const std::string& address, bool capped) {
     std::lock_guard lock(mutex_);
     int& mine = byAddress_[address];
-    if (open_ >= total_ || mine >= perAddress_) {
+    if (open_ >= total_ || (capped && mine >= perAddress_)) {
       if (mine == 0) byAddress_.erase(address);
       return false;
     }
@@ -105,6 +106,21 @@ class WorkPool {
   std::atomic<int> waiting_{0};
 };
 
+// The last address in X-Forwarded-For: the one the proxy itself saw (those
+// before it are the client's to write). "" when there is none or it is not
+// an address.
+std::string ForwardedFor(const Request& req) {
+  std::string_view list;
+  for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) list = it->value();
+  const std::size_t comma = list.rfind(',');
+  std::string last(list.substr(comma == std::string_view::npos ? 0 : comma + 1));
+  last.erase(0, last.find_first_not_of(" \t"));
+  last.erase(last.find_last_not_of(" \t") + 1);
+  boost::system::error_code ec;
+  const auto address = asio::ip::make_address(last, ec);
+  return ec ? "" : address.to_string();
+}
+
 std::string SessionOf(const Request& req) {
   const auto cookie = req.find(http::field::cookie);
   return cookie == req.end() ? "" : SessionFromCookieHeader(cookie->value());
@@ -146,7 +162,14 @@ class HttpServer {
         // Hashing is all processor: no more at once than cores.
         passwords_(cores_),
         // Store calls mostly wait, for a lock or for the database.
-        stores_(std::max<std::size_t>(8, 2 * cores_)) {}
+        stores_(std::max<std::size_t>(8, 2 * cores_)) {
+    // Spelled as the accepted connections' addresses are.
+    for (const std::string& proxy : options.trustedProxies) {
+      boost::system::error_code ec;
+      const auto address = asio::ip::make_address(proxy, ec);
+      trustedProxies_.push_back(ec ? proxy : address.to_string());
+    }
+  }
 
   // The port listened on, or 0 when the address cannot be had.
   int Listen() {
@@ -202,7 +225,7 @@ class HttpServer {
       const auto remote = socket.remote_endpoint(ec);
       if (ec) continue;
       std::string peer = remote.address().to_string();
-      if (!counts_.TryOpen(peer)) continue;  // the socket closes as it goes
+      if (!counts_.TryOpen(peer, !TrustedProxy(peer))) continue;  // the socket closes as it goes
       socket.set_option(tcp::no_delay(true), ec);
       const auto executor = socket.get_executor();
       asio::co_spawn(executor, Serve(std::move(socket), std::move(peer)), asio::detached);
@@ -272,7 +295,8 @@ class HttpServer {
       Request req = parser.release();
       ++busy_;
       const char* route = "other";
-      Reply reply = co_await Answer(req, peer, route);
+      std::string client = TrustedProxy(peer) ? ForwardedFor(req) : "";
+      Reply reply = co_await Answer(req, client.empty() ? peer : client, route);
       const bool keepAlive = req.keep_alive() && !stopping_;
       // A reader as slow as a trickling writer gets no longer.
       stream.expires_after(milliseconds(options_.bodyTimeoutMs));
@@ -287,7 +311,12 @@ class HttpServer {
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);
   }
 
-  // The service's answer to one request; `route` is set to the route's name.
+  bool TrustedProxy(const std::string& peer) const {
+    return std::find(trustedProxies_.begin(), trustedProxies_.end(), peer) != trustedProxies_.end();
+  }
+
+  // The service's answer to one request from the client at `peer`; `route`
+  // is set to the route's name.
   asio::awaitable<Reply> Answer(const Request& req, const std::string& peer, const char*& route) {
     const std::string_view target = req.target();
     const std::string_view path = target.substr(0, target.find('?'));
@@ -390,6 +419,7 @@ class HttpServer {
 
   const CommandLine& options_;
   ClubService& service_;
+  std::vector<std::string> trustedProxies_;
   Metrics metrics_;
   ConnectionCounts counts_;
   std::atomic<int> busy_{0};

@@ -1,5 +1,7 @@
 #include "server/options.h"
 
+#include <arpa/inet.h>
+
 #include "club/protocol/codec.h"
 
 namespace vellory::server {
@@ -39,6 +41,10 @@ std::string Usage() {
       "  --body-timeout SEC         a request's body must arrive within SEC (default 30)\n"
       "  --idle-timeout SEC         a kept-alive connection with no request closes after\n"
       "                             SEC (default 30)\n"
+"  --trusted-proxy ADDR       a reverse proxy at ADDR (an IP address; the option may\n"
+      "                             repeat): its requests count against the client that\n"
+      "                             the last X-Forwarded-For entry names, and the\n"
+      "                             per-address cap does not apply to its connections\n"
       "  --config FILE              read the settings file (vellory.conf) before anything\n"
       "  --ftp-login-env            print VELLORY_FTP_USER=, VELLORY_FTP_PASSWORD= and\n"
       "                             VELLORY_FTP_PORT= lines from the settings and exit\n"
@@ -91,7 +97,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                              a == "--config" || a == "--import" || a == "--transfer-timeout" ||
                              a == "--rated-game-seconds" || a == "--max-connections" ||
                              a == "--max-connections-per-address" || a == "--head-timeout" ||
-                             a == "--body-timeout" || a == "--idle-timeout")) {
+                             a == "--body-timeout" || a == "--idle-timeout" || a == "--trusted-proxy")) {
       return fail(a + " needs a value");
     } else if (a == "--listen") {
       const std::string v = args[++i];
@@ -114,6 +120,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       const auto ms = Seconds(args[++i]);
       if (!ms) return fail(a + " wants a whole number of seconds");
       (a == "--transfer-timeout" ? c.transferTimeoutMs : c.ratedGameMinMs) = *ms;
+    } else if (a == "--trusted-proxy") {
+      const std::string& address = args[++i];
+      unsigned char bytes[16];
+      if (inet_pton(AF_INET, address.c_str(), bytes) != 1 && inet_pton(AF_INET6, address.c_str(), bytes) != 1)
+        return fail("--trusted-proxy wants an IP address, got " + address);
+      c.trustedProxies.push_back(address);
     } else if (a == "--head-timeout" || a == "--body-timeout" || a == "--idle-timeout") {
       const auto ms = Seconds(args[++i]);
       if (!ms || *ms == 0) return fail(a + " wants a whole number of seconds, 1 or more");

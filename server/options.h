@@ -32,6 +32,10 @@ struct CommandLine {
   int64_t headTimeoutMs = 10'000;
   int64_t bodyTimeoutMs = 30'000;
   int64_t idleTimeoutMs = 30'000;
+  // Reverse proxies whose X-Forwarded-For names the client: the login
+  // throttle counts against that address, and the per-address cap leaves
+  // the proxy's own connections alone.
+  std::vector<std::string> trustedProxies;
   std::string configFile;
   bool ftpLoginEnv = false;
   // A SQLite club file to copy into the PostgreSQL --database, then exit.

@@ -194,6 +194,38 @@ TEST(ClubServerStorage, PhotosAndDatabaseGoWhereTheOptionsSay) {
   fs::remove_all(shared, ec);
 }
 
+// Behind a trusted proxy the throttle counts the client that the proxy names,
+// so one guesser does not lock out everyone coming through it; from anyone
+// else X-Forwarded-For is the client's own text and moves nothing.
+TEST(ClubServerBehindAProxy, TheThrottleCountsTheForwardedClientOnlyFromATrustedProxy) {
+  for (const bool trusted : {true, false}) {
+    SCOPED_TRACE(trusted ? "trusted" : "not trusted");
+    vellory::testing::ClubServer server(VELLORY_CLUB_EXECUTABLE, trusted ? std::vector<std::string>{"--trusted-proxy",
+                                                                                                    "127.0.0.1"}
+                                                                          : std::vector<std::string>{});
+    ASSERT_TRUE(server.Running()) << server.error();
+    httplib::Client client("127.0.0.1", server.port());
+    const auto post = [&](const std::string& body, const std::string& from) {
+      const auto r = client.Post("/club", httplib::Headers{{"X-Forwarded-For", "10.9.9.9, " + from}}, body,
+                                 std::string(club::kFormContentType).c_str());
+      return r ? r->body : "no answer";
+    };
+    ASSERT_EQ(post(club::EncodeTextBody({{"nick", "Ann"}, {"pw", "right"}, {"city", "Oslo"}, {"country1", "Norway"},
+                                         {"country2", "1-035"}, {"sex", "W"}, {"email", ""}, {"dater", "1.2.2020"}}),
+                   "198.51.100.9"),
+              "ok");
+    const auto login = [&](const char* pw, const std::string& from) {
+      club::TQuzUser user = club::UserBeforeLogin("Ann", pw);
+      return club::ReadUserAnswer(post(club::EncodeFieldList({"nick=Ann", std::string("pw=") + pw, "label0=0"}), from),
+                                  user);
+    };
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(login("guess", "203.0.113.7"));
+    EXPECT_FALSE(login("right", "203.0.113.7")) << "the guesser is held back";
+    EXPECT_EQ(login("right", "198.51.100.9"), trusted) << "another client of the proxy";
+    EXPECT_EQ(server.Stop(), "");
+  }
+}
+
 }  // namespace
 }  // namespace vellory::server
 

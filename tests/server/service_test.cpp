@@ -751,6 +751,13 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
       {{"--import", "club.sqlite"}, false},  // nowhere to copy to
       {{"--import", "club.sqlite", "--database", "other.sqlite"}, false},
       {{"--import"}, false},
+      {{"--max-connections", "20000", "--max-connections-per-address", "1000"}, true},
+      {{"--max-connections", "0"}, false},
+      {{"--max-connections-per-address", "many"}, false},
+      {{"--head-timeout", "1", "--body-timeout", "5", "--idle-timeout", "60"}, true},
+      {{"--idle-timeout", "0"}, false},
+      {{"--trusted-proxy", "127.0.0.1", "--trusted-proxy", "::1"}, true},
+      {{"--trusted-proxy", "proxy.internal"}, false},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -762,6 +769,10 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
   EXPECT_EQ(c->transferTimeoutMs, 2000);
   EXPECT_EQ(c->database, "");
   EXPECT_EQ(c->photosDir, "");
+  EXPECT_EQ(c->maxConnections, 10'000);
+  EXPECT_EQ(c->maxConnectionsPerAddress, 64);
+  EXPECT_EQ(c->headTimeoutMs, 10'000);
+  EXPECT_EQ(c->idleTimeoutMs, 30'000);
 
   // Only a URI names PostgreSQL; anything else is a SQLite file.
   for (const auto& [database, postgres] : {std::pair{"postgresql://h/club", true}, std::pair{"postgres://h/c", true},
