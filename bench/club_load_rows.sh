@@ -134,13 +134,22 @@ news() {
 load() { echo "load=\"$(cut -d' ' -f1-3 /proc/loadavg)\""; }
 
 # slowClients MODE COUNT LIFETIME: starts slow_clients.py against the row's
-# server; sets clientPid (the one to signal) and clientOut.
+# server; sets clientJob (timeout's pid), clientPid (the one to signal),
+# clientOut and clientErr.
 slowClients() {
   clientOut="$data/$1-clients.out"
+  clientErr="$data/$1-clients.err"
   timeout -k 5 $(( $3 + 10 )) python3 bench/load/slow_clients.py "$1" --port "${url##*:}" --count "$2" \
-    --lifetime "$3" >"$clientOut" 2>"$data/$1-clients.err" &
-  pids=("$!" "${pids[@]}")
-  clientPid="$(childOf "$!")"
+    --lifetime "$3" >"$clientOut" 2>"$clientErr" &
+  clientJob=$!
+  pids=("$clientJob" "${pids[@]}")
+  clientPid="$(childOf "$clientJob")"
+}
+
+# What the client said on stderr, when it failed.
+clientTrouble() {
+  [ -s "$clientErr" ] && echo "client_stderr=\"$(tail -n 2 "$clientErr" | tr '\n"' " '" | cut -c1-160)\""
+  return 0
 }
 
 # clientLine WORD SECONDS: waits for the client's next WORD line (up to
@@ -148,16 +157,22 @@ slowClients() {
 clientLine() {
   local before
   before="$(grep -c "^$1 " "$clientOut" || true)"
-  [ "$1" = stats ] && kill -USR1 "$clientPid" 2>/dev/null
-  for _ in $(seq $(( $2 * 10 ))); do
+  if [ "$1" = stats ]; then kill -USR1 "$clientPid" 2>/dev/null || true; fi
+  local deadline=$(( $(date +%s) + $2 ))
+  while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$clientJob" 2>/dev/null; do
     [ "$(grep -c "^$1 " "$clientOut" || true)" -gt "$before" ] && break
     sleep 0.1
   done
-  grep "^$1 " "$clientOut" | tail -n 1 | cut -d' ' -f2-
+  { grep "^$1 " "$clientOut" || true; } | tail -n 1 | cut -d' ' -f2-
 }
 
-# field KEY LINE: the value of KEY=... in LINE.
-field() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
+# field KEY LINE: the value of KEY=... in LINE ("?" when the line lacks it,
+# e.g. when the client did not answer).
+field() {
+  local v
+  v="$(tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p")"
+  echo "${v:-?}"
+}
 
 memory() {  # the server's resident memory now and at its peak
   awk '/^VmRSS:/ { r = $2 } /^VmHWM:/ { h = $2 } END { printf "vmrss_mb=%.1f vmhwm_mb=%.1f", r / 1024, h / 1024 }' \
@@ -180,7 +195,7 @@ rowIdle() {
   after="$(clientLine stats 5)"
   echo "idle idle_connections=$idleCount open_before=$(field open "$before") open_after=$(field open "$after")" \
     "answered=$(field answered "$after") failed=$(field failed "$after") setup_s=$(field seconds "$ready")" \
-    "$(memory) connections=64 $figures $(load)"
+    "$(memory) connections=64 $figures $(load) $(clientTrouble)"
 }
 
 rowTrickle() {
@@ -191,9 +206,12 @@ rowTrickle() {
   before="$(clientLine stats 5)"
   figures="$(news 64 "$seconds" "$data/trickle.out")"
   after="$(clientLine stats 5)"
+  local closed
+  closed="$(field closed "$after") $(field closed "$before")"
+  [[ "$closed" =~ ^[0-9]+\ [0-9]+$ ]] && closed=$(( ${closed% *} - ${closed#* } )) || closed="?"
   echo "trickle trickle_connections=$trickleCount closed_by_server=$(field closed "$after")" \
-    "closed_while_measured=$(( $(field closed "$after") - $(field closed "$before") ))" \
-    "open_after=$(field open "$after") run_s=$(field seconds "$after") connections=64 $figures $(load)"
+    "closed_while_measured=$closed" \
+    "open_after=$(field open "$after") run_s=$(field seconds "$after") connections=64 $figures $(load) $(clientTrouble)"
 }
 
 rowMix() {
