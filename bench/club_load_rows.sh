@@ -146,9 +146,9 @@ slowClients() {
   clientPid="$(childOf "$clientJob")"
 }
 
-# What the client said on stderr, when it failed.
+# What the client said on stderr, when it failed (with a leading space).
 clientTrouble() {
-  [ -s "$clientErr" ] && echo "client_stderr=\"$(tail -n 2 "$clientErr" | tr '\n"' " '" | cut -c1-160)\""
+  [ -s "$clientErr" ] && echo " client_stderr=\"$(tail -n 2 "$clientErr" | tr '\n"' " '" | cut -c1-160)\""
   return 0
 }
 
@@ -195,7 +195,7 @@ rowIdle() {
   after="$(clientLine stats 5)"
   echo "idle idle_connections=$idleCount open_before=$(field open "$before") open_after=$(field open "$after")" \
     "answered=$(field answered "$after") failed=$(field failed "$after") setup_s=$(field seconds "$ready")" \
-    "$(memory) connections=64 $figures $(load) $(clientTrouble)"
+    "$(memory) connections=64 $figures $(load)$(clientTrouble)"
 }
 
 rowTrickle() {
@@ -211,7 +211,7 @@ rowTrickle() {
   [[ "$closed" =~ ^[0-9]+\ [0-9]+$ ]] && closed=$(( ${closed% *} - ${closed#* } )) || closed="?"
   echo "trickle trickle_connections=$trickleCount closed_by_server=$(field closed "$after")" \
     "closed_while_measured=$closed" \
-    "open_after=$(field open "$after") run_s=$(field seconds "$after") connections=64 $figures $(load) $(clientTrouble)"
+    "open_after=$(field open "$after") run_s=$(field seconds "$after") connections=64 $figures $(load)$(clientTrouble)"
 }
 
 rowMix() {
