@@ -4,28 +4,36 @@
 # connections and the GET /news baseline (bench/load/news.lua) on the rest
 # (one in eight). Prints both RESULT lines and a final line with the
 # requests per second and p50/p99 latency of each and their ratio (mix/baseline).
-#   bench/club_load.sh [--fast-hash] [--postgres] [--instances N] [SECONDS] [CONNECTIONS]
-#                                                               defaults 30 and 64
-# Passwords are hashed for real unless --fast-hash (the server's test hashing).
+#   bench/club_load.sh [--server PATH] [--fast-hash] [--postgres] [--instances N]
+#                      [SECONDS] [CONNECTIONS]                 defaults 30 and 64
+# --server PATH measures another build (default build/server/vellory-club,
+# built when missing). Passwords are hashed for real unless --fast-hash (the
+# server's test hashing).
 # --postgres keeps the club in a PostgreSQL server of the run's own (initdb in
 # a temporary folder, as "nobody" under root) instead of SQLite; --instances N
 # starts N servers on the one database and spreads wrk's threads over them
 # round robin (bench/load/spread.lua).
 # Everything listens on 127.0.0.1 on free ports, on fresh temporary folders,
 # and is always stopped. Needs wrk and curl (scripts/install-deps.sh).
+# bench/club_load_rows.sh measures the HTTP core itself (many, idle and slow
+# connections) and runs this script for its request-mix row.
 set -euo pipefail
+caller="$PWD"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+. bench/load/server.sh
 
 hashing=real
 serverArgs=()
 store=sqlite
 instances=1
+server=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --fast-hash) hashing=fast; serverArgs+=(--fast-hash); shift ;;
     --postgres) store=postgresql; shift ;;
     --instances) instances="${2:-}"; shift 2 || true ;;
+    --server) server="$(cd "$caller" && realpath -e -- "${2:-}")" || exit 2; shift 2 ;;
     --*) echo "club_load.sh: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -47,11 +55,14 @@ for tool in wrk curl; do
   command -v "$tool" >/dev/null || { echo "club_load.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
-server=build/server/vellory-club
-if [ ! -x "$server" ]; then
-  [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
-  cmake --build build --target vellory-club
+if [ -z "$server" ]; then
+  server=build/server/vellory-club
+  if [ ! -x "$server" ]; then
+    [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
+    cmake --build build --target vellory-club
+  fi
 fi
+[ -x "$server" ] || { echo "club_load.sh: no server at $server" >&2; exit 2; }
 
 data="$(mktemp -d)"
 pids=()
@@ -71,10 +82,6 @@ stop() {
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
-
-freePort() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 
 dbArgs=()
 if [ "$store" = postgresql ]; then
@@ -106,19 +113,13 @@ fi
 
 # The servers stop by themselves well after the run should have ended.
 ports=()
+# Room for every wrk connection and a reconnecting one, where there are caps.
+read -r -a capArgs <<<"$(connectionCaps "$server" $(( connections + 64 )))"
 for i in $(seq "$instances"); do
-  timeout $(( seconds + 600 )) "$server" --listen 127.0.0.1:0 --data "$data/club$i" "${serverArgs[@]}" \
-    "${dbArgs[@]}" >"$data/server$i.log" 2>&1 &
-  pids+=($!)
-  port=""
-  for _ in $(seq 100); do
-    port="$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$data/server$i.log")"
-    [ -n "$port" ] && break
-    kill -0 "${pids[-1]}" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "club_load.sh: server $i did not start" >&2; cat "$data/server$i.log" >&2; exit 1; }
-  ports+=("$port")
+  startServer "$server" "$data/server$i.log" $(( seconds + 600 )) --data "$data/club$i" "${serverArgs[@]}" \
+    "${capArgs[@]}" "${dbArgs[@]}" || { pids+=("$startedPid"); echo "club_load.sh: server $i did not start" >&2; exit 1; }
+  pids+=("$startedPid")
+  ports+=("$startedPort")
 done
 url="http://127.0.0.1:${ports[0]}"
 spreadPorts="$(IFS=,; echo "${ports[*]}")"

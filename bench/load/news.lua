@@ -1,18 +1,24 @@
 -- The baseline: the plainest answer the server gives, a small file.
+-- Counts the requests sent, so that the result can say how many were still
+-- unanswered when the run ended (wrk itself counts only late answers).
 local folder = debug.getinfo(1, "S").source:match("^@(.-)[^/]*$")
 local report = dofile(folder .. "result.lua")
 local spread = dofile(folder .. "spread.lua")
 
-local threadCount = 0
+local threads = {}
 setup = function(thread)
-  spread(thread, threadCount)
-  threadCount = threadCount + 1
+  spread(thread, #threads)
+  table.insert(threads, thread)
 end
 
+sent = 0
 request = function()
+  sent = sent + 1
   return wrk.format("GET", "/news")
 end
 
 done = function(summary, latency, requests)
-  report(summary, latency, 0)
+  local total = 0
+  for _, thread in ipairs(threads) do total = total + (thread:get("sent") or 0) end
+  report(summary, latency, 0, total - summary.requests)
 end
