@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -150,6 +151,12 @@ std::optional<std::string> PercentDecoded(std::string_view path) {
   return out;
 }
 
+std::vector<std::unique_ptr<asio::io_context>> MakeContexts(std::size_t count) {
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  for (std::size_t i = 0; i < count; ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
+  return contexts;
+}
+
 class HttpServer {
  public:
   HttpServer(const CommandLine& options, ClubService& service)
@@ -157,8 +164,8 @@ class HttpServer {
         service_(service),
         counts_(options.maxConnections, options.maxConnectionsPerAddress),
         cores_(std::max(1u, std::thread::hardware_concurrency())),
-        ioc_(static_cast<int>(cores_)),
-        acceptor_(ioc_),
+        contexts_(MakeContexts(cores_)),
+        acceptor_(*contexts_[0]),
         // Hashing is all processor: no more at once than cores.
         passwords_(cores_),
         // Store calls mostly wait, for a lock or for the database.
@@ -187,10 +194,13 @@ class HttpServer {
 
   // Serves until Stop() is called; then returns once every thread ended.
   void Run() {
-    asio::co_spawn(ioc_, Accept(), asio::detached);
+    asio::co_spawn(*contexts_[0], Accept(), asio::detached);
+    // A context without connections yet must not return: it runs until Stop().
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep;
+    for (auto& context : contexts_) keep.push_back(asio::make_work_guard(*context));
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < cores_; ++i) threads.emplace_back([this] { ioc_.run(); });
-    ioc_.run();
+    for (std::size_t i = 1; i < contexts_.size(); ++i) threads.emplace_back([this, i] { contexts_[i]->run(); });
+    contexts_[0]->run();
     for (auto& t : threads) t.join();
     passwords_.Stop();
     stores_.Stop();
@@ -200,25 +210,27 @@ class HttpServer {
   // requests being answered are answered, or after `grace` at the latest.
   void Stop(milliseconds grace) {
     stopping_ = true;
-    asio::post(ioc_, [this] {
+    asio::post(*contexts_[0], [this] {
       boost::system::error_code ignored;
       acceptor_.close(ignored);
     });
     const auto until = std::chrono::steady_clock::now() + grace;
     while (busy_ > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(5));
-    ioc_.stop();
+    for (auto& context : contexts_) context->stop();
   }
 
  private:
   asio::awaitable<void> Accept() {
     for (;;) {
       boost::system::error_code ec;
-      tcp::socket socket = co_await acceptor_.async_accept(asio::make_strand(ioc_),
+      // Connections are dealt round the threads' contexts in turn.
+      asio::io_context& home = *contexts_[nextContext_++ % contexts_.size()];
+      tcp::socket socket = co_await acceptor_.async_accept(home,
                                                            asio::redirect_error(asio::use_awaitable, ec));
       if (ec) {
         if (!acceptor_.is_open()) co_return;
         // Out of file descriptors, most likely: a pause instead of a spin.
-        asio::steady_timer pause(ioc_, milliseconds(50));
+        asio::steady_timer pause(acceptor_.get_executor(), milliseconds(50));
         co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, ec));
         continue;
       }
@@ -425,9 +437,11 @@ class HttpServer {
   std::atomic<int> busy_{0};
   std::atomic<bool> stopping_{false};
   const std::size_t cores_;
-  // Declared before the pools: a pool's dropped work may still hold a
-  // connection of this context when the pool ends.
-  asio::io_context ioc_;
+  // One context per I/O thread, each run by its thread alone: a connection
+  // lives on one and needs no lock. Declared before the pools: a pool's
+  // dropped work may still hold a connection when the pool ends.
+  std::vector<std::unique_ptr<asio::io_context>> contexts_;
+  std::size_t nextContext_ = 0;
   tcp::acceptor acceptor_;
   WorkPool passwords_, stores_;
 };
