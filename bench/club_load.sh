@@ -131,6 +131,14 @@ seq "$members" | xargs -P 2 -I{} curl -sS --max-time 30 -o "$data/made-{}" "$url
 made="$( (grep -lx ok "$data"/made-* || true) | wc -l)"
 [ "$made" -eq "$members" ] || { echo "club_load.sh: only $made of $members members were created" >&2; exit 1; }
 echo "members=$members hashing=$hashing created_in_s=$(echo "$(date +%s.%N) - $started" | bc)"
+# Each member logs in once, as a player does on opening the club: the run
+# then measures the server with its credential cache warm, as in play.
+warmed=$(date +%s.%N)
+for port in "${ports[@]}"; do
+  seq "$members" | xargs -P 2 -I{} curl -sS --max-time 30 -o /dev/null "http://127.0.0.1:$port/club" \
+    --data "nick=load{}&pw=pw-load&label0=0"
+done
+echo "logged_in_s=$(echo "$(date +%s.%N) - $warmed" | bc)"
 
 run() {  # SCRIPT THREADS CONNECTIONS OUTPUT
   VELLORY_LOAD_MEMBERS="$members" VELLORY_LOAD_THREADS="$2" VELLORY_LOAD_PORTS="$spreadPorts" \

@@ -168,8 +168,8 @@ class HttpServer {
         acceptor_(*contexts_[0]),
         // Hashing is all processor: no more at once than cores.
         passwords_(cores_),
-        // Store calls mostly wait, for a lock or for the database.
-        stores_(std::max<std::size_t>(8, 2 * cores_)) {
+        // Store calls as many at once as the store can take.
+        stores_(static_cast<std::size_t>(std::max(1, service.StoreParallelism()))) {
     // Spelled as the accepted connections' addresses are.
     for (const std::string& proxy : options.trustedProxies) {
       boost::system::error_code ec;

@@ -222,11 +222,14 @@ std::optional<StoredGame> GameFrom(const Rows& r) {
 // every row of its table.
 class PgStore final : public Store {
  public:
-  PgStore(std::string conninfo, int connections) : pool_(std::move(conninfo), kStatements, connections) {
+  PgStore(std::string conninfo, int connections)
+      : pool_(std::move(conninfo), kStatements, connections), connections_(connections) {
     Migrate();
   }
 
   ~PgStore() override = default;
+
+  int Parallelism() const override { return connections_; }
 
   bool AddMember(const Member& m) override {
     const club::TQuzUser& u = m.user;
@@ -498,6 +501,7 @@ class PgStore final : public Store {
   }
 
   pg::Pool pool_;
+  const int connections_;
 };
 
 }  // namespace

@@ -79,6 +79,8 @@ class ClubService {
 
   const std::filesystem::path& PhotoFolder() const { return photos_; }
 
+  int StoreParallelism() const { return store_.Parallelism(); }
+
   // Whether a POST /club body carries a password, whose check may hash.
   static bool CarriesPassword(std::string_view body);
 

@@ -20,6 +20,10 @@ class SqliteStore final : public Store {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
+  // One call holds the database at a time; a second thread has the next
+  // request ready when it is free.
+  int Parallelism() const override { return 2; }
+
   bool AddMember(const Member& member) override;
   std::vector<std::string> FoldEarlierNicks() override;
   std::optional<Member> FindMember(const std::string& nick) override;

@@ -56,6 +56,10 @@ class Store {
  public:
   virtual ~Store() = default;
 
+  // How many calls can usefully run at once: more threads than this only
+  // wait for each other.
+  virtual int Parallelism() const { return 8; }
+
   // ---- Members ----
   // False when the nick, or a nick that folds like it (FoldedNick), is taken.
   virtual bool AddMember(const Member& member) = 0;
