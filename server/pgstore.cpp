@@ -47,7 +47,8 @@ std::optional<StoredGame> GameOf(const Rows& rows) {
 // every row of its table.
 class PgStore final : public Store {
  public:
-  PgStore(std::string conninfo, int connections) : pool_(std::move(conninfo), sql::Statements(Dialect::Postgres), connections) {
+  PgStore(std::string conninfo, int connections)
+      : pool_(std::move(conninfo), sql::Statements(Dialect::Postgres), connections) {
     Migrate();
   }
 
@@ -58,8 +59,8 @@ class PgStore final : public Store {
     try {
       return Run(true, [&](Connection& c) {
         if (c.Run(kClaimFold, {FoldedNick(u.Nick), u.Nick}).Affected() != 1) return false;
-        c.Run(kAddMember, {u.Nick, m.passwordHash, u.City, u.Country1, u.Country2, u.Sex, u.EMail, u.DateR, u.R01, u.R02,
-                           u.R03, u.R04, u.R05, u.R06});
+        c.Run(kAddMember, {u.Nick, m.passwordHash, u.City, u.Country1, u.Country2, u.Sex, u.EMail, u.DateR, u.R01,
+                           u.R02, u.R03, u.R04, u.R05, u.R06});
         return true;
       });
     } catch (const PgError& e) {

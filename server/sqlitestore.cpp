@@ -36,13 +36,12 @@ struct Value {
 // columns count from 0.
 class Statement final : public sql::Row {
  public:
-  Statement(sqlite3* db, const std::string& sql) : db_(db) {
+  Statement(sqlite3* db, sql::Id id, std::span<const Value> values) : db_(db) {
+    const std::string& text = sql::Statements(Dialect::Sqlite).at(id);
     // An empty text is a statement SQLite has no use for.
-    if (sql.empty() || sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
+    if (text.empty()) throw std::logic_error("no such statement for SQLite: " + std::to_string(id));
+    if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
       throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
-  }
-  Statement(sqlite3* db, sql::Id id, std::span<const Value> values)
-      : Statement(db, sql::Statements(Dialect::Sqlite)[id]) {
     int i = 1;
     for (const Value& v : values) Bind(i++, v);
   }
@@ -334,10 +333,11 @@ std::optional<int64_t> SqliteStore::AddTimedWorldResult(const std::string& sessi
   std::optional<int64_t> placed;
   InTransaction([&] {
     std::string member;
-    if (Statement game(db_, kUseRatedEnd, {session, r.Score, notBeforeMs}); game.Step())
+    {
+      Statement game(db_, kUseRatedEnd, {session, r.Score, notBeforeMs});
+      if (!game.Step()) return false;
       member = game.Text(0);
-    else
-      return false;
+    }
     placed = PlaceWorldResult(table, r, member);
     return true;
   });

@@ -12,31 +12,23 @@ namespace vellory::server::sql {
 
 namespace {
 
-// A member row's columns, in the order MemberAt reads them.
-constexpr std::array<const char*, 14> kMemberColumns = {"nick", "hash",  "city", "country1", "country2",
-                                                         "sex",  "email", "dater", "r01",     "r02",
-                                                         "r03",  "balance", "r05", "r06"};
+// A member row's columns, in the order MemberAt reads them and kAddMember
+// takes its values.
+constexpr std::array<const char*, 14> kMemberColumns = {
+    "nick", "hash", "city", "country1", "country2", "sex", "email", "dater",
+    "r01", "r02", "r03", "balance", "r05", "r06"};
 
 // A profile's columns with the fields they hold, in this order everywhere.
 struct ProfileColumn {
   const char* name;
   std::string club::TInfo14::*field;
 };
-using I = club::TInfo14;
-constexpr std::array<ProfileColumn, 14> kProfileColumns = {{{"name1", &I::Name1},
-                                                            {"name2", &I::Name2},
-                                                            {"about", &I::About},
-                                                            {"telephone", &I::Telephone},
-                                                            {"emailo", &I::EMailO},
-                                                            {"skype", &I::Skype},
-                                                            {"website", &I::WebSite},
-                                                            {"ok", &I::OK},
-                                                            {"vk", &I::VK},
-                                                            {"telegram", &I::Telegram},
-                                                            {"facebook", &I::FaceBook},
-                                                            {"twitter", &I::Twitter},
-                                                            {"instagramm", &I::Instagramm},
-                                                            {"youtube", &I::YouTube}}};
+using Info = club::TInfo14;
+constexpr std::array<ProfileColumn, 14> kProfileColumns = {{
+    {"name1", &Info::Name1}, {"name2", &Info::Name2}, {"about", &Info::About}, {"telephone", &Info::Telephone},
+    {"emailo", &Info::EMailO}, {"skype", &Info::Skype}, {"website", &Info::WebSite}, {"ok", &Info::OK},
+    {"vk", &Info::VK}, {"telegram", &Info::Telegram}, {"facebook", &Info::FaceBook}, {"twitter", &Info::Twitter},
+    {"instagramm", &Info::Instagramm}, {"youtube", &Info::YouTube}}};
 
 // The words the engines spell differently. SQLite needs no row locks: a
 // transaction there holds the whole file from its start (BEGIN IMMEDIATE).
@@ -220,7 +212,7 @@ std::string Spell(const char* text, Dialect dialect) {
 }
 
 const std::vector<std::string>& Statements(Dialect dialect) {
-  static const auto spelled = [](Dialect d) {
+  const auto spelled = [](Dialect d) {
     std::vector<std::string> texts;
     for (const Statement& s : kStatements)
       texts.push_back(s.postgresOnly && d == Dialect::Sqlite ? std::string() : Spell(s.text, d));
