@@ -1,8 +1,8 @@
 // PostgreSQL through libpq, apart from what the club keeps: a connection
 // that prepares its statements at first use and reports failures with their
 // SQLSTATE, and a bounded pool that runs a call in a transaction on one of
-// its connections and runs it again when it lost a race. The store
-// (pgstore.cpp) names its statements by number.
+// its connections and runs it again when it lost a race. The store names
+// its statements by number (statements.h).
 #pragma once
 
 #include <libpq-fe.h>
@@ -66,7 +66,6 @@ class Rows {
                        static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
   }
   int64_t Int(int row, int column) const { return std::atoll(PQgetvalue(result_.get(), row, column)); }
-  int32_t Int32(int row, int column) const { return static_cast<int32_t>(Int(row, column)); }
   double Real(int row, int column) const { return std::strtod(PQgetvalue(result_.get(), row, column), nullptr); }
 
  private:
@@ -77,7 +76,7 @@ class Rows {
 class Connection {
  public:
   // `statements`: the texts a statement id names, prepared at first use.
-  Connection(const std::string& conninfo, std::span<const char* const> statements)
+  Connection(const std::string& conninfo, std::span<const std::string> statements)
       : conn_(Connect(conninfo)), statements_(statements), prepared_(statements.size(), false) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
       const std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
@@ -105,10 +104,11 @@ class Connection {
   // A statement without values: a transaction's edges and the migrations.
   void Exec(const std::string& sql) { Check(PQexec(conn_, sql.c_str())); }
 
-  Rows Run(int id, std::initializer_list<Param> params) {
+  Rows Run(int id, std::initializer_list<Param> params) { return Run(id, std::span(params.begin(), params.size())); }
+  Rows Run(int id, std::span<const Param> params) {
     const auto at = static_cast<std::size_t>(id);
     if (!prepared_.at(at)) {
-      Check(PQprepare(conn_, Name(id).c_str(), statements_[at], 0, nullptr));
+      Check(PQprepare(conn_, Name(id).c_str(), statements_[at].c_str(), 0, nullptr));
       prepared_[at] = true;
     }
     std::vector<const char*> values;
@@ -146,7 +146,7 @@ class Connection {
   }
 
   PGconn* conn_;
-  std::span<const char* const> statements_;
+  std::span<const std::string> statements_;
   std::vector<bool> prepared_;
 };
 
@@ -154,7 +154,7 @@ class Connection {
 // a call beyond that waits for one to come back.
 class Pool {
  public:
-  Pool(std::string conninfo, std::span<const char* const> statements, int capacity)
+  Pool(std::string conninfo, std::span<const std::string> statements, int capacity)
       : conninfo_(std::move(conninfo)), statements_(statements), capacity_(capacity < 1 ? 1 : capacity) {}
 
   // Runs `body(Connection&)` on a pooled connection, inside BEGIN ... COMMIT
@@ -235,7 +235,7 @@ class Pool {
   }
 
   std::string conninfo_;
-  std::span<const char* const> statements_;
+  std::span<const std::string> statements_;
   int capacity_;
   std::mutex mutex_;
   std::condition_variable freed_;

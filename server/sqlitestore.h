@@ -56,11 +56,7 @@ class SqliteStore final : public Store {
   club::TQuzStat Statistics(int gid) override;
   void AddStatistics(int gid, const club::TQuzStat& delta) override;
 
- // A prepared statement (defined in the .cpp file only).
-  class Statement;
-
  private:
-  static Member MemberFrom(Statement& s);  // the columns of a member row, from 0
   void Exec(const char* sql);
   // Brings the schema up to the newest migration.
   void Migrate();

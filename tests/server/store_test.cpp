@@ -1,7 +1,8 @@
-// The stores themselves: the migrations that bring an older database up to
-// date, and what PostgreSQL adds (several stores on one database, a database
-// that goes away and comes back).
+// The stores themselves: the statements they share, the migrations that bring
+// an older database up to date, and what PostgreSQL adds (several stores on
+// one database, a database that goes away and comes back).
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "server/pgstore.h"
 #include "server/secrets.h"
 #include "server/sqlitestore.h"
+#include "server/statements.h"
 #include "support/pg_server.h"
 
 namespace vellory::server {
@@ -212,6 +214,50 @@ TEST(SqliteStoreRaces, EachQuzRewardAndPlaceGoesOnce) {
   RaceForQuzsRewardsAndPlaces(store);
 }
 
+// ---- The statements both stores share ----
+
+TEST(Statements, AreSpelledForEachEngineAndAnUnknownMarkIsRefused) {
+  const struct {
+    const char* text;
+    const char* sqlite;
+    const char* postgres;
+  } cases[] = {
+      {"a = ?1 AND b = ?12 AND c = ?2", "a = ?1 AND b = ?12 AND c = ?2", "a = $1 AND b = $12 AND c = $2"},
+      {"WHERE n = ?1 {for update}", "WHERE n = ?1", "WHERE n = $1 FOR UPDATE"},
+      {"(LIMIT 1 {for update skip locked})", "(LIMIT 1)", "(LIMIT 1 FOR UPDATE SKIP LOCKED)"},
+      {"ORDER BY n {bytewise}", "ORDER BY n COLLATE BINARY", "ORDER BY n COLLATE \"C\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(sql::Spell(c.text, Dialect::Sqlite), c.sqlite);
+    EXPECT_EQ(sql::Spell(c.text, Dialect::Postgres), c.postgres);
+  }
+  for (const char* wrong : {"SELECT {m.members} FROM members m", "SELECT 1 {for update"})
+    EXPECT_THROW(sql::Spell(wrong, Dialect::Sqlite), std::logic_error) << wrong;
+}
+
+// A statement no test happens to run is still checked against the schema
+// the migrations make.
+TEST(Statements, EverySqliteStatementPreparesOnTheNewestSchema) {
+  TempFolder folder;
+  const fs::path file = folder.path / "club.sqlite";
+  { SqliteStore store(file.string()); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const std::vector<std::string>& statements = sql::Statements(Dialect::Sqlite);
+  ASSERT_EQ(statements.size(), static_cast<std::size_t>(sql::kCount));
+  int prepared = 0;
+  for (const std::string& text : statements) {
+    if (text.empty()) continue;  // PostgreSQL's alone
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, text.c_str(), -1, &s, nullptr), SQLITE_OK) << text << ": " << sqlite3_errmsg(db);
+    sqlite3_finalize(s);
+    ++prepared;
+  }
+  sqlite3_close(db);
+  EXPECT_EQ(prepared, sql::kCount - 1);
+}
+
 // ---- PostgreSQL ----
 
 class PgStoreTest : public ::testing::Test {
@@ -400,6 +446,18 @@ TEST_F(PgStoreTest, ADatabaseThatGoesAwayFailsCallsAndIsReconnectedWhenBack) {
   EXPECT_EQ(store.FindMember("Ann")->user.R04, 3);
   EXPECT_TRUE(store.AddMember(Someone("Bob", 0)));
   EXPECT_EQ(store.MemberCount(), 2);
+}
+
+TEST_F(PgStoreTest, EveryStatementPreparesOnTheNewestSchema) {
+  OpenPgStore(url_);
+  const std::unique_ptr<PGconn, void (*)(PGconn*)> conn(PQconnectdb(url_.c_str()), &PQfinish);
+  ASSERT_EQ(PQstatus(conn.get()), CONNECTION_OK) << PQerrorMessage(conn.get());
+  int id = 0;
+  for (const std::string& text : sql::Statements(Dialect::Postgres)) {
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> prepared(
+        PQprepare(conn.get(), ("s" + std::to_string(id++)).c_str(), text.c_str(), 0, nullptr), &PQclear);
+    EXPECT_EQ(PQresultStatus(prepared.get()), PGRES_COMMAND_OK) << text << ": " << PQerrorMessage(conn.get());
+  }
 }
 
 }  // namespace
