@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -36,18 +37,30 @@ struct Value {
 // columns count from 0.
 class Statement final : public sql::Row {
  public:
-  Statement(sqlite3* db, sql::Id id, std::span<const Value> values) : db_(db) {
-    const std::string& text = sql::Statements(Dialect::Sqlite).at(id);
-    // An empty text is a statement SQLite has no use for.
-    if (text.empty()) throw std::logic_error("no such statement for SQLite: " + std::to_string(id));
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+  Statement(SqliteDb& db, sql::Id id, std::span<const Value> values) : db_(db), id_(id) {
+    if (static_cast<std::size_t>(id) < db.idle.size()) stmt_ = std::exchange(db.idle[id], nullptr);
+    if (!stmt_) {
+      const std::string& text = sql::Statements(Dialect::Sqlite).at(id);
+      // An empty text is a statement SQLite has no use for.
+      if (text.empty()) throw std::logic_error("no such statement for SQLite: " + std::to_string(id));
+      if (sqlite3_prepare_v3(db, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+    }
     int i = 1;
     for (const Value& v : values) Bind(i++, v);
   }
-  Statement(sqlite3* db, sql::Id id, std::initializer_list<Value> values)
+  Statement(SqliteDb& db, sql::Id id, std::initializer_list<Value> values)
       : Statement(db, id, std::span(values.begin(), values.size())) {}
-  ~Statement() { sqlite3_finalize(stmt_); }
+  // Back to the idle ones, reset (which ends its reading), unless the same
+  // statement is nested within itself and the other came back first.
+  ~Statement() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    if (static_cast<std::size_t>(id_) < db_.idle.size() && !db_.idle[id_])
+      db_.idle[id_] = stmt_;
+    else
+      sqlite3_finalize(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -85,22 +98,23 @@ class Statement final : public sql::Row {
       sqlite3_bind_null(stmt_, i);
   }
 
-  sqlite3* db_;
+  SqliteDb& db_;
+  const sql::Id id_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Runs a statement that returns no row: how many rows it changed, 0 when a
 // constraint refused it.
-int64_t Change(sqlite3* db, sql::Id id, std::span<const Value> values) {
+int64_t Change(SqliteDb& db, sql::Id id, std::span<const Value> values) {
   Statement s(db, id, values);
   return s.Run() ? sqlite3_changes64(db) : 0;
 }
-int64_t Change(sqlite3* db, sql::Id id, std::initializer_list<Value> values) {
+int64_t Change(SqliteDb& db, sql::Id id, std::initializer_list<Value> values) {
   return Change(db, id, std::span(values.begin(), values.size()));
 }
 
 // A COUNT(*) or a single number.
-int64_t Number(sqlite3* db, sql::Id id, std::initializer_list<Value> values) {
+int64_t Number(SqliteDb& db, sql::Id id, std::initializer_list<Value> values) {
   Statement s(db, id, values);
   return s.Step() ? s.Int(0) : 0;
 }
@@ -108,13 +122,14 @@ int64_t Number(sqlite3* db, sql::Id id, std::initializer_list<Value> values) {
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+  if (sqlite3_open_v2(path.c_str(), &db_.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw std::runtime_error("cannot open " + path + ": " + why);
   }
   sqlite3_busy_timeout(db_, 5000);
+  db_.idle.assign(sql::kCount, nullptr);
   Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
   Migrate();
 }
@@ -132,7 +147,10 @@ void SqliteStore::Migrate() {
   });
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+  for (sqlite3_stmt* statement : db_.idle) sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
 
 void SqliteStore::Exec(const char* sql) {
   char* error = nullptr;

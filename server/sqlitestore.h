@@ -4,12 +4,24 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/store.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vellory::server {
+
+// The open database, and its statements prepared once and then reused: a
+// request runs a handful, and preparing them anew each time cost more than
+// running them.
+struct SqliteDb {
+  sqlite3* handle = nullptr;
+  // By statement id: one that is prepared and not in use, or null.
+  std::vector<sqlite3_stmt*> idle;
+  operator sqlite3*() const { return handle; }  // NOLINT: the handle is what it is
+};
 
 class SqliteStore final : public Store {
  public:
@@ -67,7 +79,7 @@ class SqliteStore final : public Store {
   // AddWorldResult's work, inside the caller's transaction.
   int64_t PlaceWorldResult(int table, const club::TQuzRecord& row, const std::string& member);
 
-  sqlite3* db_ = nullptr;
+  SqliteDb db_;
   // One connection shared by the server's threads: calls take turns.
   std::recursive_mutex mutex_;
 };
