@@ -75,6 +75,24 @@ const std::vector<Migration>& Migrations() {
         "INSERT INTO world_scores (tbl, score, bests) SELECT tbl, score, COUNT(*) FROM world_best GROUP BY tbl, score",
         "INSERT INTO world_hundreds (tbl, hundred, bests) "
         "SELECT tbl, score / 100, COUNT(*) FROM world_best GROUP BY tbl, score / 100"}},
+      // Results above 23264, the highest score a game can make (scorebounds.h
+      // at this version), were typed, not played: they leave the tables'
+      // places, and a member whose best was one stands with its best played
+      // result, if any. The result rows themselves are kept. The counts are
+      // built again from the bests.
+      {5,
+       {"DELETE FROM world_best WHERE score > 23264",
+        "INSERT INTO world_best (tbl, member, score, rid) "
+        "SELECT w.tbl, w.member, w.score, MIN(w.rid) FROM world w "
+        "WHERE w.member IS NOT NULL AND w.score <= 23264 "
+        "AND NOT EXISTS (SELECT 1 FROM world_best b WHERE b.tbl = w.tbl AND b.member = w.member) "
+        "AND w.score = (SELECT MAX(x.score) FROM world x WHERE x.tbl = w.tbl AND x.member = w.member "
+        "AND x.score <= 23264) "
+        "GROUP BY w.tbl, w.member, w.score",
+        "DELETE FROM world_scores", "DELETE FROM world_hundreds",
+        "INSERT INTO world_scores (tbl, score, bests) SELECT tbl, score, COUNT(*) FROM world_best GROUP BY tbl, score",
+        "INSERT INTO world_hundreds (tbl, hundred, bests) "
+        "SELECT tbl, score / 100, COUNT(*) FROM world_best GROUP BY tbl, score / 100"}},
   };
   return list;
 }

@@ -156,6 +156,41 @@ TEST(Migrations, AnUnversionedSqliteFileOpensWithEveryRowAndIsVersionedOnce) {
   }
 }
 
+// Results no game can make, typed in before the ceiling came down, leave the
+// places on the upgrade; a member keeps its best played result.
+TEST(Migrations, TypedWorldResultsLeaveThePlacesOnTheUpgrade) {
+  TempFolder folder;
+  const fs::path file = folder.path / "club.sqlite";
+  {
+    SqliteStore store(file.string());
+    const auto add = [&](int score, const std::string& member) {
+      club::TQuzRecord row;
+      row.Score = score;
+      row.Nick = member;
+      store.AddWorldResult(1, row, member);
+    };
+    add(3000, "Ann");
+    add(64200, "Ann");
+    add(2500, "Bob");
+    add(64200, "#7");
+    add(23264, "Carl");  // the highest a game can make stays
+    ASSERT_EQ(store.WorldTop(1, 10).at(0).Score, 64200);
+  }
+  {  // back to the version before, as a file of the previous release is
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM schema_version WHERE version >= 5", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  SqliteStore store(file.string());
+  std::vector<int> scores;
+  for (const club::TQuzRecord& row : store.WorldTop(1, 10)) scores.push_back(row.Score);
+  EXPECT_EQ(scores, (std::vector<int>{23264, 3000, 2500}));
+  club::TQuzRecord next;
+  next.Score = 2600;
+  EXPECT_EQ(store.AddWorldResult(1, next, "Dan"), 3);
+}
+
 // Calls that race for the same Quzs, rewards, places and ended games, all
 // at once from many threads: each Quz is spent once, each reward claimed
 // once, each place taken once, each ended game enters the tournament once.
