@@ -164,7 +164,8 @@ TEST_F(ClubServerProcess, HealthAndMetricsAnswerTheOperator) {
                            "vellory_request_seconds_count{route=\"/news\"} 1\n",
                            "vellory_request_seconds_bucket{route=\"/club\",le=\"+Inf\"} 1\n",
                            "# TYPE vellory_password_hashes_total counter\n",
-                           "vellory_throttled_logins_total 0\n", "vellory_credential_cache_hits_total 0\n"})
+                           "vellory_throttled_logins_total 0\n", "vellory_credential_cache_hits_total 0\n",
+                           "# TYPE vellory_open_connections gauge\nvellory_open_connections "})
     EXPECT_NE(metrics->body.find(line), std::string::npos) << line << metrics->body;
 }
 
