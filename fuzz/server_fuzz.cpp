@@ -140,7 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case 0: RequireText(s.Club(body, session)); break;
     case 1: RequireText(s.Tournament(body, session)); break;
     case 2: RequireText(s.Statistics(body)); break;
-    default: RequireText(s.Photo(body)); break;
+    default: {
+      const Reply photo = s.Photo(body);
+      RequireText(photo);
+      // Whatever the name, the file sent lies in the photo folder itself.
+      Require(photo.file.empty() || photo.file.parent_path() == std::filesystem::canonical(s.PhotoFolder()),
+              "a photo comes from the photo folder only");
+      break;
+    }
   }
   return 0;
 }
