@@ -164,7 +164,7 @@ class HttpServer {
         service_(service),
         counts_(options.maxConnections, options.maxConnectionsPerAddress),
         cores_(std::max(1u, std::thread::hardware_concurrency())),
-        contexts_(MakeContexts(cores_)),
+        contexts_(MakeContexts(options.ioThreads > 0 ? static_cast<std::size_t>(options.ioThreads) : cores_)),
         acceptor_(*contexts_[0]),
         // Hashing is all processor: no more at once than cores.
         passwords_(cores_),

@@ -37,6 +37,8 @@ std::string Usage() {
       "  --max-connections-per-address N\n"
       "                             open connections at most from one client address\n"
       "                             (default 64)\n"
+      "  --io-threads N             threads serving the connections (default: one per\n"
+      "                             core); password checks and the database have their own\n"
       "  --head-timeout SEC         a request's head must arrive within SEC (default 10)\n"
       "  --body-timeout SEC         a request's body must arrive within SEC (default 30)\n"
       "  --idle-timeout SEC         a kept-alive connection with no request closes after\n"
@@ -97,7 +99,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                              a == "--config" || a == "--import" || a == "--transfer-timeout" ||
                              a == "--rated-game-seconds" || a == "--max-connections" ||
                              a == "--max-connections-per-address" || a == "--head-timeout" ||
-                             a == "--body-timeout" || a == "--idle-timeout" || a == "--trusted-proxy")) {
+                             a == "--body-timeout" || a == "--idle-timeout" || a == "--trusted-proxy" || a == "--io-threads")) {
       return fail(a + " needs a value");
     } else if (a == "--listen") {
       const std::string v = args[++i];
@@ -130,6 +132,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       const auto ms = Seconds(args[++i]);
       if (!ms || *ms == 0) return fail(a + " wants a whole number of seconds, 1 or more");
       (a == "--head-timeout" ? c.headTimeoutMs : a == "--body-timeout" ? c.bodyTimeoutMs : c.idleTimeoutMs) = *ms;
+    } else if (a == "--io-threads") {
+      const auto n = club::ParseInt(args[++i], false);
+      if (!n || *n < 1 || *n > 256) return fail(a + " wants a number from 1 to 256");
+      c.ioThreads = *n;
     } else if (a == "--max-connections" || a == "--max-connections-per-address") {
       const auto n = club::ParseInt(args[++i], false);
       if (!n || *n < 1 || *n > 1'000'000) return fail(a + " wants a number from 1 to 1000000");

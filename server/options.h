@@ -26,6 +26,8 @@ struct CommandLine {
   // a new connection is closed at once.
   int maxConnections = 10'000;
   int maxConnectionsPerAddress = 64;
+  // Threads serving connections; 0: one per core.
+  int ioThreads = 0;
   // A request's head must arrive within headTimeout of the connection or of
   // its first byte, its body within bodyTimeout; a kept-alive connection
   // with no request closes after idleTimeout.

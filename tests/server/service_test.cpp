@@ -756,6 +756,8 @@ TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
       {{"--max-connections-per-address", "many"}, false},
       {{"--head-timeout", "1", "--body-timeout", "5", "--idle-timeout", "60"}, true},
       {{"--idle-timeout", "0"}, false},
+      {{"--io-threads", "1"}, true},
+      {{"--io-threads", "0"}, false},
       {{"--trusted-proxy", "127.0.0.1", "--trusted-proxy", "::1"}, true},
       {{"--trusted-proxy", "proxy.internal"}, false},
   };
