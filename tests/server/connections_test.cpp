@@ -27,13 +27,18 @@ using Clock = std::chrono::steady_clock;
 // One client connection, read with deadlines.
 class Connection {
  public:
-  explicit Connection(int port) {
+  // `from`: the loopback address to connect from (any of 127.0.0.0/8).
+  explicit Connection(int port, const char* from = "127.0.0.1") {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) Close();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) Close();
+    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) Close();
   }
   ~Connection() { Close(); }
   Connection(const Connection&) = delete;
@@ -111,8 +116,8 @@ int64_t ResidentKb(pid_t pid) {
 
 class ConnectionsTest : public ::testing::Test {
  protected:
-  void Start(std::vector<std::string> args = {}) {
-    server_ = std::make_unique<vellory::testing::ClubServer>(VELLORY_CLUB_EXECUTABLE, std::move(args));
+  void Start(std::vector<std::string> args = {}, bool fastHash = true) {
+    server_ = std::make_unique<vellory::testing::ClubServer>(VELLORY_CLUB_EXECUTABLE, std::move(args), fastHash);
     ASSERT_TRUE(server_->Running()) << server_->error();
   }
   void TearDown() override {
@@ -131,17 +136,43 @@ class ConnectionsTest : public ::testing::Test {
   std::unique_ptr<vellory::testing::ClubServer> server_;
 };
 
-TEST_F(ConnectionsTest, TricklingClientsDoNotHoldUpOthers) {
+TEST_F(ConnectionsTest, TricklingAndSilentClientsDoNotHoldUpOthers) {
   Start({"--max-connections-per-address", "1000"});
-  std::vector<std::unique_ptr<Connection>> tricklers;
+  std::vector<std::unique_ptr<Connection>> tricklers, silent;
   for (int i = 0; i < 300; ++i) {
     tricklers.push_back(std::make_unique<Connection>(port()));
     ASSERT_TRUE(tricklers.back()->Send("GET /news HTTP/1.1\r\n")) << i;
+    silent.push_back(std::make_unique<Connection>(port()));
   }
   for (int round = 0; round < 3; ++round) {
     for (auto& t : tricklers) EXPECT_TRUE(t->Send("X-Slow: " + std::to_string(round) + "\r\n"));
     EXPECT_TRUE(NewsAnswered(2s)) << "round " << round;
   }
+}
+
+// Wrong passwords from many addresses hash (for real here) for seconds, on a
+// pool of their own: the cheap requests go on meanwhile.
+TEST_F(ConnectionsTest, ConcurrentWrongPasswordsDoNotHoldUpOthers) {
+  Start({}, /*fastHash=*/false);
+  const auto post = [](const std::string& body) {
+    return "POST /club HTTP/1.1\r\nHost: club\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  Connection maker(port());
+  ASSERT_TRUE(maker.Send(post("nick=Ann&pw=right&city=Oslo&country1=Norway&country2=1-035&sex=W&email=&dater=1.2.2020")));
+  ASSERT_NE(maker.NextAnswer(60s).find("\r\n\r\nok"), std::string::npos);
+  // Three guesses from each of 32 addresses: no throttle holds them back.
+  std::vector<std::unique_ptr<Connection>> guessers;
+  for (int i = 0; i < 32; ++i) {
+    const std::string from = "127.0.1." + std::to_string(i + 1);
+    guessers.push_back(std::make_unique<Connection>(port(), from.c_str()));
+    std::string guesses;
+    for (int g = 0; g < 3; ++g) guesses += post("nick=Ann&pw=guess" + std::to_string(g) + "&label0=0");
+    ASSERT_TRUE(guessers.back()->Send(guesses)) << from;
+  }
+  EXPECT_TRUE(NewsAnswered(2s));
+  for (auto& g : guessers)
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g->NextAnswer(60s).rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST_F(ConnectionsTest, DeadlinesCloseSlowAndIdleConnections) {

@@ -24,15 +24,16 @@ namespace vellory::testing {
 
 class ClubServer {
  public:
-  // `extra` follows "--listen 127.0.0.1:0 --data DIR --fast-hash".
-  explicit ClubServer(const std::string& executable, std::vector<std::string> extra = {}) {
+  // `extra` follows "--listen 127.0.0.1:0 --data DIR --fast-hash" (without
+  // --fast-hash when `fastHash` is false: passwords hashed as for members).
+  explicit ClubServer(const std::string& executable, std::vector<std::string> extra = {}, bool fastHash = true) {
     std::string pattern = (std::filesystem::temp_directory_path() / "club-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
       error_ = "no data folder";
       return;
     }
     dir_ = pattern;
-    Start(executable, std::move(extra));
+    Start(executable, std::move(extra), fastHash);
   }
   ~ClubServer() {
     Stop();
@@ -72,13 +73,14 @@ class ClubServer {
   }
 
  private:
-  void Start(const std::string& executable, std::vector<std::string> extra) {
+  void Start(const std::string& executable, std::vector<std::string> extra, bool fastHash) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
       error_ = "no pipe";
       return;
     }
-    std::vector<std::string> args = {executable, "--listen", "127.0.0.1:0", "--data", dir_.string(), "--fast-hash"};
+    std::vector<std::string> args = {executable, "--listen", "127.0.0.1:0", "--data", dir_.string()};
+    if (fastHash) args.push_back("--fast-hash");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
