@@ -533,9 +533,13 @@ Reply ClubService::Photo(std::string_view fileName) {
   const Reply refused{400, "", "text/plain"};
   const std::string_view suffix = ".jpg";
   if (fileName.size() <= suffix.size() || fileName.substr(fileName.size() - suffix.size()) != suffix) return refused;
-  const std::string nick(fileName.substr(0, fileName.size() - suffix.size()));
+  // The game asks in code page 1251, a browser in UTF-8; the files are named
+  // in code page 1251, as the game uploads them.
+  const std::string asked(fileName.substr(0, fileName.size() - suffix.size()));
+  const std::string fromUtf8 = club::Utf8ToCp1251(asked);
+  const std::string nick = club::Cp1251ToUtf8(fromUtf8) == asked ? fromUtf8 : asked;
   if (nick.find('/') != std::string::npos || nick.find('\\') != std::string::npos ||
-      nick.find("..") != std::string::npos || !GoodNick(club::Utf8ToCp1251(nick)))
+      nick.find("..") != std::string::npos || !GoodNick(nick))
     return refused;
   std::error_code ec;
   const fs::path folder = fs::canonical(photos_, ec);

@@ -726,6 +726,16 @@ TEST_F(ServiceTest, DataFolderGetsDefaultNewsAndPathsAndServesPhotos) {
   EXPECT_EQ(photo.file, fs::canonical(service_.PhotoFolder() / "Ann.jpg"));
   EXPECT_EQ(photo.contentType, "image/jpeg");
   EXPECT_EQ(service_.Photo("Bob.jpg").status, 404);
+
+  // A Cyrillic nick's photo is named in code page 1251, and found whether
+  // the address spells the nick in code page 1251 (the game) or UTF-8.
+  const std::string zhyo = club::Utf8ToCp1251("Жё");
+  std::ofstream(service_.PhotoFolder() / (zhyo + ".jpg"), std::ios::binary) << "\xFF\xD8jpeg";
+  for (const std::string& asked : {zhyo, std::string("Жё")}) {
+    const Reply cyrillic = service_.Photo(asked + ".jpg");
+    EXPECT_EQ(cyrillic.status, 200) << asked;
+    EXPECT_EQ(cyrillic.file.filename(), zhyo + ".jpg") << asked;
+  }
 }
 
 TEST(ServerCommandLine, ListensOnLoopbackUnlessToldOtherwise) {
