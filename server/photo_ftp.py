@@ -157,7 +157,7 @@ class MemberAuthorizer:
         nick = nick_bytes(wire_bytes(username))
         address = handler.remote_ip
         if nick is None:
-            log.info("login refused: %r from %s is no nick of the club", username, address)
+            log.info("login refused: %r from %s is no nick of the club", username[:40], address)
             raise AuthenticationFailed("Login incorrect.")
         try:
             ok = self.club.login(nick, password_text(wire_bytes(password)), address)
@@ -268,6 +268,12 @@ class PhotoUpload:
                 image.load()  # a truncated or broken JPEG fails here
         except Exception as err:  # PIL reports a bad file with many kinds
             return "not a JPEG that decodes (%s)" % err
+        # Its end-of-image mark last: a cut upload would rarely decode, but
+        # nothing may ride behind the picture either.
+        with open(self.name, "rb") as f:
+            f.seek(-2, os.SEEK_END)
+            if f.read(2) != b"\xff\xd9":
+                return "bytes after the end of the picture"
         return None
 
     def commit(self):
@@ -336,6 +342,8 @@ class UploadChecks:
     upload past LARGEST_PHOTO is cut off, and a finished one is checked and
     put in place before the answer goes out."""
 
+    timeout = 60  # a transfer that stalls that long ends
+
     def enable_receiving(self, type, cmd):
         super().enable_receiving(type, cmd)
         if isinstance(self.file_obj, PhotoUpload):
@@ -399,7 +407,8 @@ class SessionRules:
 
     # A temporary file a data connection that broke in an odd way left.
     def on_incomplete_file_received(self, file):
-        if os.path.basename(file).startswith(TEMPORARY_PREFIX):
+        name = os.path.basename(file)
+        if name.startswith(TEMPORARY_PREFIX) and name.endswith(".part"):
             remove_upload(file)
 
     def log_cmd(self, cmd, arg, respcode, respstr):
@@ -450,7 +459,9 @@ def remove_stale_uploads(folder):
     for name in os.listdir(folder):
         path = os.path.join(folder, name)
         try:
-            if name.startswith(TEMPORARY_PREFIX) and now - os.path.getmtime(path) > STALE_UPLOAD_SECONDS:
+            # A photo is NICK.jpg, even one whose nick starts like these.
+            stale = name.startswith(TEMPORARY_PREFIX) and name.endswith(".part")
+            if stale and now - os.path.getmtime(path) > STALE_UPLOAD_SECONDS:
                 os.remove(path)
         except OSError:
             pass

@@ -56,6 +56,18 @@ def png(size=(200, 250)):
     return out.getvalue()
 
 
+def store(ftp, name, data):
+    """STOR, when the server may cut the data connection off before all is
+    sent; its answer."""
+    ftp.voidcmd("TYPE I")
+    with ftp.transfercmd("STOR " + name) as connection:
+        try:
+            connection.sendall(data)
+        except OSError:  # reset, broken pipe, or the TLS layer's error
+            pass
+    return ftp.voidresp()
+
+
 class Server:
     """A child process that prints "listening on HOST:PORT" once it serves."""
 
@@ -263,6 +275,7 @@ class MemberPhotoTest(ClubFixture):
             ("a 200x251 JPEG", jpeg((200, 251)), "550"),
             ("a 250x200 JPEG", jpeg((250, 200)), "550"),
             ("a truncated JPEG", good[:len(good) // 2], "550"),
+            ("a JPEG with bytes behind it", good + b"<?php ?>", "550"),
             ("text", b"hello\n" * 100, "550"),
             ("an empty file", b"", "550"),
             ("a 3 MB file", good + os.urandom(3 * 1024 * 1024), "552"),
@@ -271,7 +284,7 @@ class MemberPhotoTest(ClubFixture):
         for what, data, code in cases:
             with self.subTest(what):
                 with self.assertRaises(ftplib.error_perm) as refusal:
-                    ftp.storbinary("STOR alice.jpg", io.BytesIO(data))
+                    store(ftp, "alice.jpg", data)
                 self.assertTrue(str(refusal.exception).startswith(code), refusal.exception)
                 self.assertEqual(self.photo_on_disk("alice"), self.old["alice"])
                 self.assertFolderHolds("alice.jpg", "bob.jpg")
@@ -393,9 +406,13 @@ class TlsTest(ClubFixture):
         new = jpeg(colour=(7, 7, 7))
         ftp.storbinary("STOR alice.jpg", io.BytesIO(new))
         self.assertEqual(self.club.photo(b"alice"), new)
-        with self.assertRaises(ftplib.error_perm):
-            ftp.storbinary("STOR alice.jpg", io.BytesIO(jpeg((200, 251))))
+        # A client that ends TLS in haste may have its last bytes dropped:
+        # the cut-off copy of the 3 MB file must not pass either.
+        for data in (jpeg((200, 251)), new + b"\0" * (3 * 1024 * 1024)):
+            with self.assertRaises(ftplib.error_perm):
+                store(ftp, "alice.jpg", data)
         self.assertEqual(self.photo_on_disk("alice"), new)
+        self.assertFolderHolds("alice.jpg", "bob.jpg")
 
     def test_plain_ftp_is_refused(self):
         with self.assertRaises(ftplib.error_perm):
