@@ -31,6 +31,7 @@ refusals, never a password.
 """
 import argparse
 import errno
+import http.client
 import ipaddress
 import logging
 import os
@@ -42,6 +43,7 @@ import urllib.error
 import urllib.parse
 import urllib.request
 
+from OpenSSL import SSL
 from PIL import Image
 from pyftpdlib.authorizers import AuthenticationFailed
 from pyftpdlib.filesystems import AbstractedFS
@@ -134,7 +136,7 @@ class Club:
             try:
                 with urllib.request.urlopen(request, timeout=self.timeout) as answer:
                     text = answer.read(4096)
-            except (urllib.error.URLError, OSError, ValueError) as err:
+            except (urllib.error.URLError, OSError, ValueError, http.client.HTTPException) as err:
                 failures.append("%s: %s" % (url, getattr(err, "reason", err)))
                 continue
             # A member's record "$City ...$" logs in; "no" refuses (also a
@@ -427,6 +429,8 @@ class PhotoTLSHandler(SessionRules, TLS_FTPHandler):
     dtp_handler = PhotoTLSDTPHandler
     tls_control_required = True
     tls_data_required = True
+    # TLS 1.2 at the least, as the club's HTTPS.
+    ssl_options = TLS_FTPHandler.ssl_options | SSL.OP_NO_TLSv1 | SSL.OP_NO_TLSv1_1
 
 
 # ---- Start ----
@@ -468,7 +472,7 @@ def remove_stale_uploads(folder):
 
 
 def parse_arguments(argv):
-    parser = argparse.ArgumentParser(prog="photo_ftp.py", description=__doc__.split("\n\n")[0],
+    parser = argparse.ArgumentParser(prog="photo_ftp.py", usage=argparse.SUPPRESS, description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder")
     parser.add_argument("--club", action="append", required=True)
@@ -496,6 +500,12 @@ def make_server(options):
         handler = type("Handler", (PhotoTLSHandler,), {})
         handler.certfile = options.certificate
         handler.keyfile = options.key
+        for name in (options.certificate, options.key):
+            open(name, "rb").close()  # a clear message for a file that is missing
+        try:
+            handler.get_ssl_context()  # a certificate that does not load stops the start
+        except SSL.Error as err:
+            raise ValueError("the certificate or its key does not load: %s" % err)
     else:
         handler = type("Handler", (PhotoHandler,), {})
     handler.authorizer = MemberAuthorizer(Club(options.club, options.club_timeout), folder)
