@@ -15,6 +15,7 @@ import re
 import shutil
 import signal
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -24,6 +25,7 @@ import unittest
 import urllib.parse
 import urllib.request
 
+from OpenSSL import crypto
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -383,15 +385,25 @@ class TlsTest(ClubFixture):
 
     @classmethod
     def make_ftp_options(cls):
+        key = crypto.PKey()
+        key.generate_key(crypto.TYPE_RSA, 2048)
+        certificate = crypto.X509()
+        certificate.get_subject().CN = "127.0.0.1"
+        certificate.set_issuer(certificate.get_subject())
+        certificate.set_serial_number(1)
+        certificate.gmtime_adj_notBefore(-60)
+        certificate.gmtime_adj_notAfter(24 * 3600)
+        certificate.set_pubkey(key)
+        certificate.sign(key, "sha256")
         cls.certificate = os.path.join(cls.dir, "cert.pem")
         cls.key = os.path.join(cls.dir, "key.pem")
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
-                        "-days", "1", "-keyout", cls.key, "-out", cls.certificate],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        with open(cls.certificate, "wb") as f:
+            f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, certificate))
+        with open(cls.key, "wb") as f:
+            f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
         return ("--certificate", cls.certificate, "--key", cls.key)
 
     def tls_login(self, nick):
-        import ssl
         context = ssl.create_default_context(cafile=self.certificate)
         context.check_hostname = False
         ftp = ftplib.FTP_TLS(timeout=WAIT, context=context)
