@@ -2,8 +2,8 @@
 # Checks the files of this folder for real, by hand: neither nginx nor systemd
 # is something the club needs to build or test, so this is not part of CI.
 #   deploy/check.sh            (NGINX_BIN=/path/to/nginx if it is not on PATH; nginx itself reads NGINX)
-# 1. `systemd-analyze verify` on the unit, its ExecStart pointed at the built
-#    server.
+# 1. `systemd-analyze verify` on the units, the club's ExecStart pointed at
+#    the built server.
 # 2. `nginx -t` on the two nginx files, then nginx itself in front of two
 #    instances of the built server (one shared SQLite file, each instance its
 #    own news text) with a throwaway certificate: the club's paths answer over
@@ -45,6 +45,9 @@ freePort() {
 sed "s#/usr/local/bin/vellory-club#$server#" "$root/deploy/vellory-club@.service" >"$t/vellory-club@.service"
 check "systemd-analyze verify vellory-club@.service" \
   bash -c "systemd-analyze verify '$t/vellory-club@.service' 2>&1 | tee '$t/verify.out' >&2; [ ! -s '$t/verify.out' ]"
+cp "$root/deploy/vellory-photo-ftp.service" "$t/"
+check "systemd-analyze verify vellory-photo-ftp.service" \
+  bash -c "systemd-analyze verify '$t/vellory-photo-ftp.service' 2>&1 | tee '$t/verify-ftp.out' >&2; [ ! -s '$t/verify-ftp.out' ]"
 
 # ---- Two instances ----
 ports=()

@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache mold
   qt6-base-dev qt6-base-private-dev libxcb1-dev libsdl2-mixer-dev libmp3lame-dev libgif-dev libcurl4-openssl-dev
   libcpp-httplib-dev libboost1.81-dev libsqlite3-dev libsodium-dev postgresql libpq-dev
-  libgtest-dev libbenchmark-dev python3-pyftpdlib
+  libgtest-dev libbenchmark-dev python3-pyftpdlib python3-pil python3-openssl
   fonts-dejavu fonts-liberation fonts-liberation2 fonts-eurofurence
   xvfb xauth sox libsox-fmt-mp3
   clang libclang-rt-14-dev

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the game together with the local
-# club server and an FTP server for photo uploads (sharing the club's photo
-# folder); both run in the background and stop when the game ends. The game
-# also runs when they cannot start (for instance when a club server already
-# listens on the port).
+# club server and the club's photo FTP server (sharing the club's photo folder,
+# logging members in through the club); both run in the background and stop
+# when the game ends. The game also runs when they cannot start (for instance
+# when a club server already listens on the port).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -24,21 +24,15 @@ trap stop_servers EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-build/server/vellory-club --listen 127.0.0.1:8765 --data "$club_dir" "${config[@]}" &
+# The FTP server asks the club whether a member's password is right, naming
+# the FTP client's address, which the club then trusts from 127.0.0.1.
+build/server/vellory-club --listen 127.0.0.1:8765 --data "$club_dir" --trusted-proxy 127.0.0.1 "${config[@]}" &
 servers+=($!)
 
-# The FTP login is a setting; it reaches the FTP server through its
-# environment only, never through a command line.
-(
-  login="$(build/server/vellory-club --ftp-login-env "${config[@]}")"
-  while IFS='=' read -r name value; do
-    case "$name" in
-      VELLORY_FTP_USER | VELLORY_FTP_PASSWORD | VELLORY_FTP_PORT) export "$name=$value" ;;
-    esac
-  done <<<"$login"
-  unset login
-  exec /usr/bin/python3 scripts/ftp_server.py "$club_dir/photos"
-) &
+# The FTP port is a setting (FtpPort) of the game.
+ftp_port="$(build/server/vellory-club --ftp-login-env "${config[@]}" | sed -n 's/^VELLORY_FTP_PORT=//p' || true)"
+/usr/bin/python3 server/photo_ftp.py --listen "127.0.0.1:${ftp_port:-2121}" \
+  --club http://127.0.0.1:8765/club "$club_dir/photos" &
 servers+=($!)
 
 status=0
