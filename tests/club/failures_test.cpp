@@ -13,6 +13,7 @@
 #include "club/currency.h"
 #include "club/gamerecord.h"
 #include "club/profile.h"
+#include "club/protocol/codec.h"
 #include "club/statistics.h"
 #include "club/tournament.h"
 #include "club_test_support.h"
@@ -195,6 +196,24 @@ TEST(ClubFailures, UploadPhotoSendsOnlyJpegFilesByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(folder / "drop" / "photos" / "Cid.jpg")) << r.why;
     EXPECT_TRUE(ReadFile(folder / "drop" / "photos" / "Ann.jpg") == jpeg) << r.why;
   }
+}
+
+// A Cyrillic nick logs in as the same code page 1251 bytes that name its
+// photo file, not as UTF-8: the club's FTP server matches the two.
+TEST(ClubFailures, AMemberLogsInWithTheBytesOfItsFileName) {
+  QTemporaryDir temp;
+  const std::filesystem::path folder = temp.path().toStdString();
+  const std::string anna = Utf8ToCp1251("Анна");
+  ASSERT_TRUE(PyFtpServer::Available()) << "install python3-pyftpdlib";
+  std::filesystem::create_directory(folder / "photos");
+  PyFtpServer ftp((folder / "photos").string(), anna, "pw");
+  ASSERT_TRUE(ftp.Running());
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "picture";
+  WriteFile(folder / "me.jpg", jpeg);
+  const PhotoUploadServer server = PhotoServerAt(ftp.port(), "");
+  ASSERT_TRUE(UploadPhoto((folder / "me.jpg").string(), anna, "pw", server));
+  EXPECT_TRUE(ReadFile(folder / "photos" / (anna + ".jpg")) == jpeg);
+  EXPECT_FALSE(UploadPhoto((folder / "me.jpg").string(), "Анна", "pw", server));
 }
 
 // A login crosses the network in the clear only when the settings say so.
