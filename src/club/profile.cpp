@@ -50,18 +50,40 @@ std::optional<std::string> ReadPhoto(const ClubAddresses& addresses, const std::
 
 PhotoUploadServer PhotoUploadServerFromConfig() {
   const AppConfig& c = Config();
-  return {c.FtpHost, c.FtpUser, c.FtpPassword, c.FtpFolder, c.FtpPort};
+  return {c.FtpHost, c.FtpUser, c.FtpPassword, c.FtpFolder, c.FtpPort, c.FtpLogin, c.FtpTls};
 }
 
-bool UploadPhoto(const std::string& filePath, const std::string& nick, const PhotoUploadServer& server) {
+platform::FtpSecurity PhotoUploadSecurity(FtpTlsMode tls, const std::string& host) {
+  switch (tls) {
+    case FtpTlsMode::kOff:
+      return platform::FtpSecurity::kPlain;
+    case FtpTlsMode::kRequired:
+      return platform::FtpSecurity::kTls;
+    case FtpTlsMode::kByHost:
+      break;
+  }
+  // The platform refuses plain FTP to another host, should the two ever
+  // disagree on what this machine is.
+  return platform::IsLoopbackHost(host) ? platform::FtpSecurity::kPlainToLoopback : platform::FtpSecurity::kTls;
+}
+
+bool UploadPhoto(const std::string& filePath, const std::string& nick, const std::string& password,
+                 const PhotoUploadServer& server) {
   std::ifstream in(filePath, std::ios::binary);
   if (!in) return false;
   std::string bytes(kLargestPhoto + 1, '\0');  // one byte more tells a file that is too large
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad() || !IsJpeg(bytes) || bytes.size() > kLargestPhoto) return false;
-  const platform::FtpTarget target{Plain(server.Host), server.Port, Plain(server.User), Plain(server.Password),
-                                   Plain(server.Folder)};
+  const bool member = server.Login == FtpLoginMode::kMember;
+  const std::string host = Plain(server.Host);
+  const platform::FtpTarget target{host,
+                                   server.Port,
+                                   member ? nick : Plain(server.User),
+                                   member ? password : Plain(server.Password),
+                                   Plain(server.Folder),
+                                   PhotoUploadSecurity(server.Tls, host),
+                                   {}};
   platform::HttpLimits limits;
   limits.total = std::chrono::seconds(60);
   return platform::FtpUpload(target, nick + ".jpg", bytes, limits);

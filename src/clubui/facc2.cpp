@@ -160,7 +160,7 @@ void TFAcc2::ButtonOKFClick() {
   club::ClubSessionState& s = club::ClubSession();
   const std::string file = QFile::encodeName(chosenPhoto_).toStdString();
   const club::PhotoUploadServer server = club::PhotoUploadServerFromConfig();
-  const bool uploaded = ClubRequest([&] { return club::UploadPhoto(file, s.QuzUser.Nick, server); });
+  const bool uploaded = ClubRequest([&] { return club::UploadPhoto(file, s.QuzUser.Nick, s.QuzUser.Pw, server); });
   if (!uploaded) {
     ClubMessage(this, Text(wPhotoUploadFailed));
     return;

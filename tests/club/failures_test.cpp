@@ -13,6 +13,7 @@
 #include "club/currency.h"
 #include "club/gamerecord.h"
 #include "club/profile.h"
+#include "club/protocol/codec.h"
 #include "club/statistics.h"
 #include "club/tournament.h"
 #include "club_test_support.h"
@@ -129,36 +130,108 @@ TEST(ClubFailures, PhotosAreJpegBytesOfAtMostTwoMegabytes) {
   for (const char* nick : {"Png", "Huge", "Nobody"}) EXPECT_EQ(ReadPhoto(addresses, nick), std::nullopt) << nick;
 }
 
+// The photo server at 127.0.0.1:port, its texts enciphered as the settings
+// hold them; the member's own login unless `login` says fixed.
+PhotoUploadServer PhotoServerAt(int port, const std::string& folder, FtpLoginMode login = FtpLoginMode::kMember,
+                                const std::string& user = "", const std::string& password = "") {
+  const uint16_t key = Config().ClubKey;
+  PhotoUploadServer server;
+  server.Host = EncodeText("127.0.0.1", key);
+  server.Port = port;
+  server.Folder = folder.empty() ? "" : EncodeText(folder, key);
+  server.Login = login;
+  server.User = user.empty() ? "" : EncodeText(user, key);
+  server.Password = password.empty() ? "" : EncodeText(password, key);
+  return server;
+}
+
 TEST(ClubFailures, UploadPhotoSendsOnlyJpegFilesByteForByte) {
   QTemporaryDir temp;
   const std::filesystem::path folder = temp.path().toStdString();
-  const uint16_t key = Config().ClubKey;
 
   // A PNG is refused before any connection is made.
   TinyHttpServer listener(InTurn{});
   WriteFile(folder / "photo.png", "\x89PNG\r\n\x1a\n....");
-  const PhotoUploadServer toListener{EncodeText("127.0.0.1", key), EncodeText("u", key), EncodeText("p", key), "",
-                                     listener.port()};
-  EXPECT_FALSE(UploadPhoto((folder / "photo.png").string(), "Ann", toListener));
-  EXPECT_FALSE(UploadPhoto((folder / "missing.jpg").string(), "Ann", toListener));
+  const PhotoUploadServer toListener = PhotoServerAt(listener.port(), "");
+  EXPECT_FALSE(UploadPhoto((folder / "photo.png").string(), "Ann", "Ann-pw", toListener));
+  EXPECT_FALSE(UploadPhoto((folder / "missing.jpg").string(), "Ann", "Ann-pw", toListener));
   EXPECT_EQ(listener.Connections(), 0);
 
   ASSERT_TRUE(PyFtpServer::Available()) << "install python3-pyftpdlib";
   std::filesystem::create_directory(folder / "drop");
   std::filesystem::create_directory(folder / "drop" / "photos");
-  PyFtpServer ftp((folder / "drop").string(), "club", "Pa55-word");
+  // The server knows one member: its nick and password are the FTP login.
+  PyFtpServer ftp((folder / "drop").string(), "Ann", "Ann-pw");
   ASSERT_TRUE(ftp.Running());
   std::string jpeg("\xFF\xD8\xFF\xE0", 4);
   for (int i = 0; i < 70000; ++i) jpeg += static_cast<char>((i * 31 + i / 7) & 0xFF);
   jpeg += "\r\n\n\r";  // a text-mode transfer would change these
   WriteFile(folder / "me.jpg", jpeg);
-  const PhotoUploadServer target{EncodeText("127.0.0.1", key), EncodeText("club", key), EncodeText("Pa55-word", key),
-                                 EncodeText("photos", key), ftp.port()};
-  ASSERT_TRUE(UploadPhoto((folder / "me.jpg").string(), "Ann", target));
+  const std::string me = (folder / "me.jpg").string();
+  const PhotoUploadServer member = PhotoServerAt(ftp.port(), "photos");
+  ASSERT_TRUE(UploadPhoto(me, "Ann", "Ann-pw", member));
   EXPECT_TRUE(ReadFile(folder / "drop" / "photos" / "Ann.jpg") == jpeg);
 
-  PhotoUploadServer wrong = target;
-  wrong.Password = EncodeText("wrong", key);
-  EXPECT_FALSE(UploadPhoto((folder / "me.jpg").string(), "Bob", wrong));
-  EXPECT_FALSE(std::filesystem::exists(folder / "drop" / "photos" / "Bob.jpg"));
+  // The fixed login of the settings, whoever the member is.
+  const PhotoUploadServer fixed = PhotoServerAt(ftp.port(), "photos", FtpLoginMode::kFixed, "Ann", "Ann-pw");
+  ASSERT_TRUE(UploadPhoto(me, "Bob", "Bob-pw", fixed));
+  EXPECT_TRUE(ReadFile(folder / "drop" / "photos" / "Bob.jpg") == jpeg);
+
+  PhotoUploadServer tls = member;
+  tls.Tls = FtpTlsMode::kRequired;  // this server has none: nothing is sent in the clear instead
+  const struct {
+    const char* why;
+    std::string nick, password;
+    PhotoUploadServer server;
+  } refused[] = {
+      {"wrong member password", "Ann", "wrong", member},
+      {"another member with Ann's password", "Cid", "Ann-pw", member},
+      {"fixed login, wrong password", "Cid", "Ann-pw",
+       PhotoServerAt(ftp.port(), "photos", FtpLoginMode::kFixed, "Ann", "wrong")},
+      {"TLS required", "Ann", "Ann-pw", tls},
+  };
+  WriteFile(folder / "other.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + "other");
+  for (const auto& r : refused) {
+    EXPECT_FALSE(UploadPhoto((folder / "other.jpg").string(), r.nick, r.password, r.server)) << r.why;
+    EXPECT_FALSE(std::filesystem::exists(folder / "drop" / "photos" / "Cid.jpg")) << r.why;
+    EXPECT_TRUE(ReadFile(folder / "drop" / "photos" / "Ann.jpg") == jpeg) << r.why;
+  }
+}
+
+// A Cyrillic nick logs in as the same code page 1251 bytes that name its
+// photo file, not as UTF-8: the club's FTP server matches the two.
+TEST(ClubFailures, AMemberLogsInWithTheBytesOfItsFileName) {
+  QTemporaryDir temp;
+  const std::filesystem::path folder = temp.path().toStdString();
+  const std::string anna = Utf8ToCp1251("Анна");
+  ASSERT_TRUE(PyFtpServer::Available()) << "install python3-pyftpdlib";
+  std::filesystem::create_directory(folder / "photos");
+  PyFtpServer ftp((folder / "photos").string(), anna, "pw");
+  ASSERT_TRUE(ftp.Running());
+  const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "picture";
+  WriteFile(folder / "me.jpg", jpeg);
+  const PhotoUploadServer server = PhotoServerAt(ftp.port(), "");
+  ASSERT_TRUE(UploadPhoto((folder / "me.jpg").string(), anna, "pw", server));
+  EXPECT_TRUE(ReadFile(folder / "photos" / (anna + ".jpg")) == jpeg);
+  EXPECT_FALSE(UploadPhoto((folder / "me.jpg").string(), "Анна", "pw", server));
+}
+
+// A login crosses the network in the clear only when the settings say so.
+TEST(ClubFailures, PhotoUploadUsesTlsToAnyHostButThisMachine) {
+  using platform::FtpSecurity;
+  const struct {
+    FtpTlsMode tls;
+    const char* host;
+    FtpSecurity security;
+  } cases[] = {
+      {FtpTlsMode::kByHost, "127.0.0.1", FtpSecurity::kPlainToLoopback},
+      {FtpTlsMode::kByHost, "localhost", FtpSecurity::kPlainToLoopback},
+      {FtpTlsMode::kByHost, "::1", FtpSecurity::kPlainToLoopback},
+      {FtpTlsMode::kByHost, "192.0.2.1", FtpSecurity::kTls},
+      {FtpTlsMode::kByHost, "photos.example.org", FtpSecurity::kTls},
+      {FtpTlsMode::kByHost, "127.0.0.1.example.org", FtpSecurity::kTls},
+      {FtpTlsMode::kRequired, "127.0.0.1", FtpSecurity::kTls},
+      {FtpTlsMode::kOff, "192.0.2.1", FtpSecurity::kPlain},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PhotoUploadSecurity(c.tls, c.host), c.security) << c.host;
 }

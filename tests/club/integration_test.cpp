@@ -380,14 +380,13 @@ TEST_F(ClubIntegrationTest, ProfilesAreSavedOnlyFromTheMembersOwnSession) {
 
 TEST_F(ClubIntegrationTest, PhotosUploadedByFtpAreServedByteForByte) {
   ASSERT_TRUE(PyFtpServer::Available()) << PyFtpServer::kPython << " cannot import pyftpdlib";
-  PyFtpServer ftp((server_->dir() / "photos").string(), "vellory", "secret");
+  // The member's own login, as the club's FTP server checks it.
+  PyFtpServer ftp((server_->dir() / "photos").string(), "Ann", "Ann-pw");
   ASSERT_TRUE(ftp.Running());
   const uint16_t key = Config().ClubKey;
   AppConfig& c = MutableConfig();
   c.FtpHost = EncodeText("127.0.0.1", key);
   c.FtpPort = static_cast<uint16_t>(ftp.port());
-  c.FtpUser = EncodeText("vellory", key);
-  c.FtpPassword = EncodeText("secret", key);
   c.FtpFolder = EncodeText("", key);
 
   // Every byte value, line breaks among them: a text-mode transfer would show.
@@ -400,9 +399,10 @@ TEST_F(ClubIntegrationTest, PhotosUploadedByFtpAreServedByteForByte) {
   std::ofstream(notJpeg, std::ios::binary) << "\x89PNG\r\n";
 
   const PhotoUploadServer upload = PhotoUploadServerFromConfig();
-  ASSERT_TRUE(UploadPhoto(file, "Ann", upload));
+  ASSERT_TRUE(UploadPhoto(file, "Ann", "Ann-pw", upload));
   EXPECT_EQ(ReadPhoto(addresses_, "Ann"), jpeg);
-  EXPECT_FALSE(UploadPhoto(notJpeg, "Bob", upload));
+  EXPECT_FALSE(UploadPhoto(notJpeg, "Ann", "Ann-pw", upload));
+  EXPECT_FALSE(UploadPhoto(file, "Bob", "Bob-pw", upload));
   EXPECT_EQ(ReadPhoto(addresses_, "Bob"), std::nullopt);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "club/profile.h"
@@ -48,17 +49,16 @@ class ProfileEditorTest : public ClubWindowTest {
     return path;
   }
 
-  // The FTP server behind the photo folder of the club server.
-  void StartPhotoServer() {
+  // The FTP server behind the photo folder of the club server, which lets in
+  // the member with its own nick and password (`password`).
+  void StartPhotoServer(const std::string& password = "Ann-pw") {
     ASSERT_TRUE(PyFtpServer::Available()) << PyFtpServer::kPython << " cannot import pyftpdlib";
-    ftp_ = std::make_unique<PyFtpServer>((server_->dir() / "photos").string(), "vellory", "secret");
+    ftp_ = std::make_unique<PyFtpServer>((server_->dir() / "photos").string(), "Ann", password);
     ASSERT_TRUE(ftp_->Running());
     const uint16_t key = Config().ClubKey;
     AppConfig& c = MutableConfig();
     c.FtpHost = EncodeText("127.0.0.1", key);
     c.FtpPort = static_cast<uint16_t>(ftp_->port());
-    c.FtpUser = EncodeText("vellory", key);
-    c.FtpPassword = EncodeText("secret", key);
     c.FtpFolder = EncodeText("", key);
   }
 
@@ -203,17 +203,30 @@ TEST_F(ProfileEditorTest, AGoodUploadWhoseReadBackFailsKeepsTheSentPhoto) {
 }
 
 TEST_F(ProfileEditorTest, AFailedUploadSaysSoAndKeepsTheButton) {
-  StartPhotoServer();
-  auto editor = ShowEditor();
-  chosenFile_ = SavePicture("me.jpg", {200, 250}, "JPEG");
-  editor->Image1Click();
-  ftp_.reset();  // the photo server is down
-  Words().LanguageIndex = 1;
-  editor->ButtonOKF->click();
-  EXPECT_EQ(messages_, QStringList{"Не удалось загрузить фото на сервер!"});
-  EXPECT_TRUE(editor->ButtonOKF->isEnabled());
-  EXPECT_FALSE(club::ClubSession().OwnPhotoLoaded);
-  EXPECT_FALSE(std::filesystem::exists(server_->dir() / "photos" / "Ann.jpg"));
+  const struct {
+    const char* why;
+    std::function<void()> prepare;
+  } failures[] = {
+      {"the photo server is down", [&] { ftp_.reset(); }},
+      // The editor logs in as the member: a server that knows another
+      // password for Ann refuses it.
+      {"the member's password is refused", [&] { StartPhotoServer("other-pw"); }},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.why);
+    StartPhotoServer();
+    auto editor = ShowEditor();
+    chosenFile_ = SavePicture("me.jpg", {200, 250}, "JPEG");
+    editor->Image1Click();
+    f.prepare();
+    Words().LanguageIndex = 1;
+    messages_.clear();
+    editor->ButtonOKF->click();
+    EXPECT_EQ(messages_, QStringList{"Не удалось загрузить фото на сервер!"});
+    EXPECT_TRUE(editor->ButtonOKF->isEnabled());
+    EXPECT_FALSE(club::ClubSession().OwnPhotoLoaded);
+    EXPECT_FALSE(std::filesystem::exists(server_->dir() / "photos" / "Ann.jpg"));
+  }
 }
 
 TEST_F(ProfileEditorTest, SavedTextsHaveRecordMarksBlankedAndAreReadBack) {

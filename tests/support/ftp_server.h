@@ -1,5 +1,7 @@
 // A real FTP server for upload tests: pyftpdlib on 127.0.0.1 and free ports,
-// serving one folder to one user who may write. Stopped when destroyed.
+// serving one folder to one user who may write. Stopped when destroyed. Given
+// a certificate (a PEM file holding the certificate and its key), it speaks
+// explicit TLS and refuses a login or a transfer without it.
 #pragma once
 
 #include <arpa/inet.h>
@@ -30,9 +32,17 @@ class PyFtpServer {
     const std::string check = std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1";
     return std::system(check.c_str()) == 0;
   }
+  // True when it can also run it over TLS (python3-openssl).
+  static bool TlsAvailable() {
+    const std::string check = std::string(kPython) + " -c 'from pyftpdlib.handlers import TLS_FTPHandler' >/dev/null 2>&1";
+    return std::system(check.c_str()) == 0;
+  }
 
-  PyFtpServer(std::string folder, std::string user, std::string password)
-      : folder_(std::move(folder)), user_(std::move(user)), password_(std::move(password)) {
+  PyFtpServer(std::string folder, std::string user, std::string password, std::string certificate = {})
+      : folder_(std::move(folder)),
+        user_(std::move(user)),
+        password_(std::move(password)),
+        certificate_(std::move(certificate)) {
     // A port may be lost to another process between picking and binding.
     for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) Start();
   }
@@ -72,9 +82,9 @@ class PyFtpServer {
     port_ = PickPort();
     const int passive = PickPort();
     if (port_ <= 0 || passive <= 0) return;
-    std::vector<std::string> args = {kPython, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(port_),
-                                     "-w", "-d", folder_, "-u", user_, "-P", password_, "-r",
-                                     std::to_string(passive) + "-" + std::to_string(passive + 20)};
+    // A script rather than pyftpdlib's command line, which has no TLS.
+    std::vector<std::string> args = {kPython, "-c", kServer, std::to_string(port_), folder_, user_, password_,
+                                     std::to_string(passive), certificate_};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -102,7 +112,36 @@ class PyFtpServer {
     pid_ = -1;
   }
 
-  std::string folder_, user_, password_;
+  static constexpr const char* kServer =
+      "import sys\n"
+      "from pyftpdlib.authorizers import DummyAuthorizer\n"
+      "from pyftpdlib.handlers import FTPHandler\n"
+      "from pyftpdlib.servers import FTPServer\n"
+      "port, folder, user, password, passive, certificate = sys.argv[1:]\n"
+      "handler = FTPHandler\n"
+      "if certificate:\n"
+      "    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler\n"
+      // pyftpdlib 1.5.7 closes a data connection whose TLS handshake comes
+      // before the transfer command, as libcurl's does: readable while it
+      // shakes hands, as later pyftpdlib releases are.
+      "    class DataHandler(TLS_DTPHandler):\n"
+      "        def readable(self):\n"
+      "            return self._ssl_accepting or super().readable()\n"
+      "    handler = TLS_FTPHandler\n"
+      "    handler.dtp_handler = DataHandler\n"
+      "    handler.certfile = certificate\n"
+      "    handler.tls_control_required = True\n"
+      "    handler.tls_data_required = True\n"
+      // Bytes that are not UTF-8 (a code page 1251 nick) pass unchanged into
+      // the user name and the file name, as argv brings the user here.
+      "handler.unicode_errors = 'surrogateescape'\n"
+      "authorizer = DummyAuthorizer()\n"
+      "authorizer.add_user(user, password, folder, perm='elradfmwMT')\n"
+      "handler.authorizer = authorizer\n"
+      "handler.passive_ports = range(int(passive), int(passive) + 21)\n"
+      "FTPServer(('127.0.0.1', int(port)), handler).serve_forever()\n";
+
+  std::string folder_, user_, password_, certificate_;
   int port_ = 0;
   pid_t pid_ = -1;
 };

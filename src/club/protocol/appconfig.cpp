@@ -1,9 +1,11 @@
 #include "club/protocol/appconfig.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 namespace vellory {
 namespace {
@@ -50,10 +52,41 @@ AppConfig& MutableConfig() {
 
 namespace {
 
+// A setting that takes one of a few words; a value whose name is nullptr is
+// reached only by leaving the setting out.
+struct Choice {
+  int (*get)(const AppConfig&);
+  void (*set)(AppConfig&, int);
+  std::array<const char*, 3> names;
+};
+
+template <auto Member>
+int GetChoice(const AppConfig& cfg) {
+  return static_cast<int>(cfg.*Member);
+}
+template <auto Member>
+void SetChoice(AppConfig& cfg, int value) {
+  cfg.*Member = static_cast<std::remove_reference_t<decltype(cfg.*Member)>>(value);
+}
+
+constexpr Choice kFtpLogin{&GetChoice<&AppConfig::FtpLogin>, &SetChoice<&AppConfig::FtpLogin>,
+                           {"member", "fixed", nullptr}};
+constexpr Choice kFtpTls{&GetChoice<&AppConfig::FtpTls>, &SetChoice<&AppConfig::FtpTls>, {nullptr, "off", "required"}};
+
+bool ParseChoice(const std::string& text, const Choice& choice, AppConfig& cfg) {
+  for (std::size_t i = 0; i < choice.names.size(); ++i)
+    if (choice.names[i] && text == choice.names[i]) {
+      choice.set(cfg, static_cast<int>(i));
+      return true;
+    }
+  return false;
+}
+
 struct Field {
   const char* name;
   uint16_t AppConfig::*number = nullptr;
   std::string AppConfig::*text = nullptr;
+  const Choice* choice = nullptr;
 };
 
 constexpr Field kFields[] = {
@@ -73,6 +106,8 @@ constexpr Field kFields[] = {
     {"FtpUser", nullptr, &AppConfig::FtpUser},
     {"FtpPassword", nullptr, &AppConfig::FtpPassword},
     {"FtpFolder", nullptr, &AppConfig::FtpFolder},
+    {"FtpLogin", nullptr, nullptr, &kFtpLogin},
+    {"FtpTls", nullptr, nullptr, &kFtpTls},
     {"PaymentAddress", nullptr, &AppConfig::PaymentAddress},
     {"ClientId", nullptr, &AppConfig::ClientId},
     {"HelpAddress1", nullptr, &AppConfig::HelpAddress1},
@@ -119,8 +154,10 @@ void LoadConfigText(std::string_view text, const std::string& source, AppConfig&
       continue;
     }
     const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
-    if (field->number ? !ParseU16(value, cfg.*(field->number)) : !ParseText(value, cfg.*(field->text)))
-      report(number, "bad value for " + name);
+    const bool good = field->number ? ParseU16(value, cfg.*(field->number))
+                      : field->text ? ParseText(value, cfg.*(field->text))
+                                    : ParseChoice(value, *field->choice, cfg);
+    if (!good) report(number, "bad value for " + name);
   }
   if (error && problems > kMaxConfigProblems)
     *error += source + ": and " + std::to_string(problems - kMaxConfigProblems) + " more\n";
@@ -150,8 +187,14 @@ bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error)
 
 std::string ConfigText(const AppConfig& cfg) {
   std::string text;
-  for (const Field& f : kFields)
+  for (const Field& f : kFields) {
+    if (f.choice) {
+      const char* value = f.choice->names[static_cast<std::size_t>(f.choice->get(cfg))];
+      if (value) text += std::string(f.name) + " = " + value + "\n";
+      continue;
+    }
     text += std::string(f.name) + " = " + (f.number ? std::to_string(cfg.*(f.number)) : cfg.*(f.text)) + "\n";
+  }
   return text;
 }
 

@@ -11,6 +11,14 @@
 
 namespace vellory {
 
+// Whose login the photo upload uses: the logged-in member's nick and password
+// (the club's own FTP server checks them), or the fixed FtpUser/FtpPassword
+// for a photo host that is someone else's.
+enum class FtpLoginMode : uint8_t { kMember, kFixed };
+// TLS for the photo upload. kByHost, the default, has no name in the file:
+// it is what leaving FtpTls out means (TLS to any host but this machine).
+enum class FtpTlsMode : uint8_t { kByHost, kOff, kRequired };
+
 struct AppConfig {
   // Key of the club's stored texts: account address, photo paths, password.
   uint16_t ClubKey = 29417;
@@ -40,12 +48,15 @@ struct AppConfig {
   // (club key): "http://127.0.0.1:8765/photo/".
   std::string PhotoAddress = "aEbLEPN2lRU6iAhIRDQwv3cYqbUUq60XHlPlTA";
   // The photo upload server: host, user, password and remote folder (club
-  // key). The defaults are the local FTP server the run script starts.
+  // key). The defaults are the local FTP server the run script starts; user
+  // and password are used only with FtpLogin = fixed.
   std::string FtpHost = "D5y+Dxt1NsRL";
   uint16_t FtpPort = 2121;
   std::string FtpUser = "EgUtjliZtC";
   std::string FtpPassword = "CgZBHBxyeGdxCDADzGumz3qdGOMoKC";
   std::string FtpFolder = "dB";
+  FtpLoginMode FtpLogin = FtpLoginMode::kMember;
+  FtpTlsMode FtpTls = FtpTlsMode::kByHost;
   // The club's payment page (settings key); the Quzs tab appends the amount "100".
   std::string PaymentAddress = "giykzmJSl7FcZbQLAewqVhU9A9I7Whb/+vzbIeuPhmpfXPM";
   // The client identification every club request sends.
@@ -71,7 +82,8 @@ inline constexpr int kMaxConfigProblems = 5;
 
 // Reads "name = value" lines ("#" starts a comment) into cfg: numbers for the
 // keys and constants (decimal or 0x...), enciphered texts for the addresses
-// (non-empty, no blank inside). Unknown names and bad values leave the value
+// (non-empty, no blank inside), one of the named values for FtpLogin and
+// FtpTls. Unknown names and bad values leave the value
 // as it was and are reported in *error as "SOURCE:LINE: ..." lines. A report
 // never repeats a value or a line, which may hold a secret: only the line's
 // number and the setting's name, when that is a plain name (letters, digits,
@@ -85,7 +97,8 @@ void LoadConfigText(std::string_view text, const std::string& source, AppConfig&
 bool LoadConfigFile(const std::string& path, AppConfig& cfg, std::string* error);
 
 // Every setting of cfg as "name = value" lines that LoadConfigText reads back
-// to the same configuration.
+// to the same configuration (FtpTls only when it is not the default, which is
+// its absence).
 std::string ConfigText(const AppConfig& cfg);
 
 }  // namespace vellory

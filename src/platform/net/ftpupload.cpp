@@ -1,10 +1,14 @@
 #include "platform/net/ftpupload.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <strings.h>
 
 #include "platform/net/curlsupport.h"
 
@@ -56,11 +60,27 @@ int StopWhenCancelled(void* group, curl_off_t, curl_off_t, curl_off_t, curl_off_
 
 }  // namespace
 
+bool IsLoopbackHost(const std::string& host) {
+  if (strcasecmp(host.c_str(), "localhost") == 0) return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, host.c_str(), &v6) != 1) return false;
+  if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+  return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+
 bool FtpUpload(const FtpTarget& target, const std::string& remoteName, const std::string& bytes,
                const HttpLimits& limits) {
   if (remoteName.empty() || remoteName.find('/') != std::string::npos || target.host.empty() || target.port <= 0 ||
       target.port > 65535)
     return false;
+  if (target.security == FtpSecurity::kPlainToLoopback && !IsLoopbackHost(target.host)) {
+    // The login would cross the network in the clear. The host is not
+    // printed: it is read from settings and may hold any byte.
+    std::fputs("vellory: FTP upload refused: plain FTP to a host other than this machine, TLS is needed\n", stderr);
+    return false;
+  }
   net_detail::InitCurlOnce();
   Easy curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return false;
@@ -75,6 +95,13 @@ bool FtpUpload(const FtpTarget& target, const std::string& remoteName, const std
   // Kept apart from the address, which thus never carries the password.
   curl_easy_setopt(c, CURLOPT_USERNAME, target.user.c_str());
   curl_easy_setopt(c, CURLOPT_PASSWORD, target.password.c_str());
+  if (target.security == FtpSecurity::kTls) {
+    // AUTH TLS before USER, PROT P for the data; no fallback to plain.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!target.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, target.caFile.c_str());
+  }
   curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
   curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadBytes);

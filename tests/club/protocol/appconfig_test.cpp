@@ -9,6 +9,8 @@
 #include "club/protocol/cipher.h"
 
 using vellory::AppConfig;
+using vellory::FtpLoginMode;
+using vellory::FtpTlsMode;
 
 namespace {
 
@@ -95,6 +97,45 @@ TEST(AppConfig, AddressesAreTexts) {
     ASSERT_TRUE(vellory::LoadConfigFile(WriteFile(dir, line), kept, &problem));
     EXPECT_EQ(kept.ClubAddress, AppConfig{}.ClubAddress) << line;
     EXPECT_NE(problem.find(":1: bad value for ClubAddress"), std::string::npos) << line;
+  }
+}
+
+// The photo upload logs in as the member and uses TLS to any other machine
+// unless the file says otherwise, in one of the setting's own words.
+TEST(AppConfig, FtpLoginAndTlsTakeTheirWordsOnly) {
+  const AppConfig defaults;
+  EXPECT_EQ(defaults.FtpLogin, FtpLoginMode::kMember);
+  EXPECT_EQ(defaults.FtpTls, FtpTlsMode::kByHost);
+
+  QTemporaryDir dir;
+  struct Case {
+    const char* text;
+    FtpLoginMode login;
+    FtpTlsMode tls;
+    const char* problem;  // "" for none
+  };
+  const Case cases[] = {
+      {"FtpLogin = fixed\nFtpTls = off\n", FtpLoginMode::kFixed, FtpTlsMode::kOff, ""},
+      {"FtpLogin=member  # the default\nFtpTls = required\n", FtpLoginMode::kMember, FtpTlsMode::kRequired, ""},
+      {"FtpLogin = fixed\nFtpLogin = member\n", FtpLoginMode::kMember, FtpTlsMode::kByHost, ""},
+      {"FtpLogin = Fixed\n", FtpLoginMode::kMember, FtpTlsMode::kByHost, ":1: bad value for FtpLogin\n"},
+      {"FtpLogin = anonymous\n", FtpLoginMode::kMember, FtpTlsMode::kByHost, ":1: bad value for FtpLogin\n"},
+      {"FtpLogin =\n", FtpLoginMode::kMember, FtpTlsMode::kByHost, ":1: bad value for FtpLogin\n"},
+      {"FtpTls = required\nFtpTls = on\n", FtpLoginMode::kMember, FtpTlsMode::kRequired,
+       ":2: bad value for FtpTls\n"},
+      // Leaving the setting out is the only way to the default.
+      {"FtpTls = auto\n", FtpLoginMode::kMember, FtpTlsMode::kByHost, ":1: bad value for FtpTls\n"},
+      {"FtpTls = off please\n", FtpLoginMode::kMember, FtpTlsMode::kByHost, ":1: bad value for FtpTls\n"},
+      {"FtpTls\n", FtpLoginMode::kMember, FtpTlsMode::kByHost, ":1: bad value for FtpTls\n"},
+  };
+  for (const Case& c : cases) {
+    AppConfig cfg;
+    std::string error;
+    const std::string path = WriteFile(dir, c.text);
+    ASSERT_TRUE(vellory::LoadConfigFile(path, cfg, &error));
+    EXPECT_EQ(error, *c.problem ? path + c.problem : "") << c.text;
+    EXPECT_EQ(cfg.FtpLogin, c.login) << c.text;
+    EXPECT_EQ(cfg.FtpTls, c.tls) << c.text;
   }
 }
 
@@ -197,7 +238,11 @@ TEST(AppConfig, WrittenSettingsReadBackTheSame) {
   changed.FtpPort = 21;
   changed.FtpPassword = "p=a:s\xC3\xA9";
   changed.HelpAddress1 = "https://x.example/h?a=1&b=2";
-  for (const AppConfig& cfg : {AppConfig{}, changed}) {
+  changed.FtpLogin = FtpLoginMode::kFixed;
+  changed.FtpTls = FtpTlsMode::kRequired;
+  AppConfig plain;
+  plain.FtpTls = FtpTlsMode::kOff;
+  for (const AppConfig& cfg : {AppConfig{}, changed, plain}) {
     AppConfig read;
     read.NewsKey = 1;  // every setting is written, so nothing of the old one stays
     std::string error;
