@@ -390,7 +390,11 @@ class PhotoDTPHandler(UploadChecks, DTPHandler):
 
 
 class PhotoTLSDTPHandler(UploadChecks, TLS_DTPHandler):
-    pass
+    # pyftpdlib 1.5.7 closes a data connection whose TLS handshake comes
+    # before the transfer command, as the game's (libcurl's) does: it must
+    # read while it shakes hands, as later pyftpdlib releases do.
+    def readable(self):
+        return self._ssl_accepting or super().readable()
 
 
 class SessionRules:

@@ -22,6 +22,16 @@ inline club::ClubAddresses AddressesAt(int port) {
           EncodeText(LocalUrl(port, "/photo/"), key)};
 }
 
+// Photo uploads go to an FTP server on this machine at `port`, into its login
+// folder.
+inline void PointPhotoUploadsAt(int port) {
+  const uint16_t key = Config().ClubKey;
+  AppConfig& c = MutableConfig();
+  c.FtpHost = EncodeText("127.0.0.1", key);
+  c.FtpPort = static_cast<uint16_t>(port);
+  c.FtpFolder = EncodeText("", key);
+}
+
 // An account record the club server accepts.
 inline club::TQuzUser ValidMember(const std::string& nick, const std::string& pw) {
   club::TQuzUser u;

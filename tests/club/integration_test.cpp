@@ -383,11 +383,7 @@ TEST_F(ClubIntegrationTest, PhotosUploadedByFtpAreServedByteForByte) {
   // The member's own login, as the club's FTP server checks it.
   PyFtpServer ftp((server_->dir() / "photos").string(), "Ann", "Ann-pw");
   ASSERT_TRUE(ftp.Running());
-  const uint16_t key = Config().ClubKey;
-  AppConfig& c = MutableConfig();
-  c.FtpHost = EncodeText("127.0.0.1", key);
-  c.FtpPort = static_cast<uint16_t>(ftp.port());
-  c.FtpFolder = EncodeText("", key);
+  PointPhotoUploadsAt(ftp.port());
 
   // Every byte value, line breaks among them: a text-mode transfer would show.
   std::string jpeg = "\xFF\xD8\xFF\xE0\r\n\n\r";
@@ -404,6 +400,56 @@ TEST_F(ClubIntegrationTest, PhotosUploadedByFtpAreServedByteForByte) {
   EXPECT_FALSE(UploadPhoto(notJpeg, "Ann", "Ann-pw", upload));
   EXPECT_FALSE(UploadPhoto(file, "Bob", "Bob-pw", upload));
   EXPECT_EQ(ReadPhoto(addresses_, "Bob"), std::nullopt);
+}
+
+// The game's upload, through the club's own photo server, which asks the
+// club whether the member's password is right and takes only a real photo
+// of the member's own, over plain FTP on this machine and over TLS.
+TEST_F(ClubIntegrationTest, PhotosGoThroughTheClubsFtpServerAsTheirMember) {
+  ASSERT_TRUE(PyFtpServer::TlsAvailable()) << "install python3-pyftpdlib and python3-openssl";
+  ASSERT_NO_FATAL_FAILURE(Join(*ann_, "Ann"));
+  ASSERT_NO_FATAL_FAILURE(Join(*bob_, "Bob"));
+  QTemporaryDir folder;
+  const std::string photo = folder.filePath(QStringLiteral("me.jpg")).toStdString();
+  const std::string pem = folder.filePath(QStringLiteral("club.pem")).toStdString();
+  const std::string ca = folder.filePath(QStringLiteral("club.crt")).toStdString();
+  const std::string make =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.new('RGB', (200, 250), (20, 90, 160))"
+      ".save(sys.argv[1], 'JPEG')\" '" + photo + "' && "
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout '" + pem + "' -out '" + ca + "' >/dev/null 2>&1 && "
+      "cat '" + ca + "' >> '" + pem + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "python3-pil and openssl make the photo and the certificate";
+  std::string bytes;
+  {
+    std::ifstream in(photo, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string photos = (server_->dir() / "photos").string();
+  const std::string club = "http://127.0.0.1:" + std::to_string(server_->port()) + "/club";
+
+  const auto plain = PyFtpServer::ClubPhotos(VELLORY_PHOTO_FTP, photos, club);
+  ASSERT_TRUE(plain->Running());
+  PointPhotoUploadsAt(plain->port());
+  const PhotoUploadServer upload = PhotoUploadServerFromConfig();
+  EXPECT_FALSE(UploadPhoto(photo, "Ann", "wrong", upload));
+  EXPECT_FALSE(UploadPhoto(photo, "Bob", "Ann-pw", upload));
+  ASSERT_TRUE(UploadPhoto(photo, "Ann", "Ann-pw", upload));
+  EXPECT_EQ(ReadPhoto(addresses_, "Ann"), bytes);
+  EXPECT_EQ(ReadPhoto(addresses_, "Bob"), std::nullopt);
+
+  // Over TLS, as a club on another machine takes it.
+  const auto tls = PyFtpServer::ClubPhotos(VELLORY_PHOTO_FTP, photos, club, pem);
+  ASSERT_TRUE(tls->Running());
+  platform::FtpTarget target{"127.0.0.1", tls->port(), "Bob", "Bob-pw", ""};
+  target.security = platform::FtpSecurity::kTls;
+  target.caFile = ca;
+  platform::HttpLimits limits;
+  limits.total = std::chrono::seconds(30);
+  ASSERT_TRUE(platform::FtpUpload(target, "Bob.jpg", bytes, limits));
+  EXPECT_EQ(ReadPhoto(addresses_, "Bob"), bytes);
+  target.password = "wrong";
+  EXPECT_FALSE(platform::FtpUpload(target, "Bob.jpg", bytes, limits));
 }
 
 TEST_F(ClubIntegrationTest, StatisticsCountStartsGamesAndLikes) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "club/club_test_support.h"
 #include "club/profile.h"
 #include "clubui/facc2.h"
 #include "controls/quzsuperbutton.h"
@@ -55,11 +56,7 @@ class ProfileEditorTest : public ClubWindowTest {
     ASSERT_TRUE(PyFtpServer::Available()) << PyFtpServer::kPython << " cannot import pyftpdlib";
     ftp_ = std::make_unique<PyFtpServer>((server_->dir() / "photos").string(), "Ann", password);
     ASSERT_TRUE(ftp_->Running());
-    const uint16_t key = Config().ClubKey;
-    AppConfig& c = MutableConfig();
-    c.FtpHost = EncodeText("127.0.0.1", key);
-    c.FtpPort = static_cast<uint16_t>(ftp_->port());
-    c.FtpFolder = EncodeText("", key);
+    PointPhotoUploadsAt(ftp_->port());
   }
 
   static QColor PhotoCentre(const TFAcc2& editor) { return editor.Image1->Picture().pixelColor(120, 145); }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,16 @@ class PyFtpServer {
         certificate_(std::move(certificate)) {
     // A port may be lost to another process between picking and binding.
     for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) Start();
+  }
+  // The club's own photo server (`script`, server/photo_ftp.py), which logs
+  // members in through the club at `clubUrl`; with `certificate` (a PEM of
+  // key and certificate) it requires TLS.
+  static std::unique_ptr<PyFtpServer> ClubPhotos(std::string script, std::string folder, std::string clubUrl,
+                                                 std::string certificate = {}) {
+    std::unique_ptr<PyFtpServer> server(new PyFtpServer(ClubPhotosTag{}, std::move(folder), std::move(certificate),
+                                                        std::move(script), std::move(clubUrl)));
+    for (int attempt = 0; attempt < 5 && server->pid_ <= 0; ++attempt) server->Start();
+    return server;
   }
   ~PyFtpServer() { Stop(); }
   PyFtpServer(const PyFtpServer&) = delete;
@@ -78,6 +89,13 @@ class PyFtpServer {
     return up;
   }
 
+  struct ClubPhotosTag {};
+  PyFtpServer(ClubPhotosTag, std::string folder, std::string certificate, std::string script, std::string clubUrl)
+      : folder_(std::move(folder)),
+        certificate_(std::move(certificate)),
+        script_(std::move(script)),
+        clubUrl_(std::move(clubUrl)) {}
+
   void Start() {
     port_ = PickPort();
     const int passive = PickPort();
@@ -85,6 +103,11 @@ class PyFtpServer {
     // A script rather than pyftpdlib's command line, which has no TLS.
     std::vector<std::string> args = {kPython, "-c", kServer, std::to_string(port_), folder_, user_, password_,
                                      std::to_string(passive), certificate_};
+    if (!script_.empty()) {
+      args = {kPython, script_, folder_, "--club", clubUrl_, "--listen", "127.0.0.1:" + std::to_string(port_),
+              "--passive-ports", std::to_string(passive) + "-" + std::to_string(passive + 20), "--refusal-delay", "0"};
+      if (!certificate_.empty()) args.insert(args.end(), {"--certificate", certificate_, "--key", certificate_});
+    }
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -142,6 +165,7 @@ class PyFtpServer {
       "FTPServer(('127.0.0.1', int(port)), handler).serve_forever()\n";
 
   std::string folder_, user_, password_, certificate_;
+  std::string script_, clubUrl_;  // the club's photo server, when not empty
   int port_ = 0;
   pid_t pid_ = -1;
 };
