@@ -18,10 +18,7 @@
 #include "platform/assets/resources.h"
 
 namespace vellory {
-int RunControlsDemo();
-int RunWindowsDemo();
-int RunClubDemo();
-int RunGameDemo(bool muted);
+int RunGameDemo(bool muted);  // demogame.cpp
 }
 
 int main(int argc, char** argv) {
@@ -46,9 +43,6 @@ int main(int argc, char** argv) {
                           vellory::MutableConfig(), &problems);
   if (!problems.empty()) std::fputs(problems.c_str(), stderr);
 
-  if (line.mode == Mode::DemoControls) return vellory::RunControlsDemo();
-  if (line.mode == Mode::DemoWindows) return vellory::RunWindowsDemo();
-  if (line.mode == Mode::DemoClub) return vellory::RunClubDemo();
   if (line.mode == Mode::DemoGame) return vellory::RunGameDemo(line.mute);
 
   app.setApplicationName("Vellory");

@@ -29,20 +29,20 @@ TEST(CommandLine, ReadsEachOptionAndRefusesTheRest) {
       {{"vellory", "--version"}, Mode::Version, ""},
       // Help answers whatever else the line holds, but a typo still counts.
       {{"vellory", "--version", "--help"}, Mode::Help, ""},
-      {{"vellory", "--demo-club", "--help"}, Mode::Help, ""},
+      {{"vellory", "--demo-game", "--help"}, Mode::Help, ""},
       {{"vellory", "--help", "--bogus"}, Mode::Error, "unknown option '--bogus' (vellory --help lists the options)"},
-      {{"vellory", "--demo-windows", "--screenshot-dir", "/tmp/x"}, Mode::DemoWindows, ""},
-      {{"vellory", "--demo-club", "--club-port", "5000", "--photo-dir", "p"}, Mode::DemoClub, ""},
-      {{"vellory", "--demo-controls"}, Mode::DemoControls, ""},
       {{"vellory", "--demo-game", "--fullscreen"}, Mode::DemoGame, ""},
-      {{"vellory", "--demo-game", "--demo-club"}, Mode::Error, "only one demo at a time"},
-      {{"vellory", "--demo-windows", "--demo-club"}, Mode::Error, "only one demo at a time"},
+      {{"vellory", "--demo-game", "--demo-game"}, Mode::DemoGame, ""},
+      // The looking-at demos are vellory-demos', not the shipped program's.
+      {{"vellory", "--demo-controls"}, Mode::Error, "unknown option '--demo-controls' (vellory --help lists the options)"},
+      {{"vellory", "--demo-club", "--club-port", "5000"}, Mode::Error, "unknown option '--demo-club' (vellory --help lists the options)"},
+      {{"vellory", "--screenshot-dir", "d"}, Mode::Error, "unknown option '--screenshot-dir' (vellory --help lists the options)"},
       // The toolkit's own options pass, with their values.
       {{"vellory", "-platform", "offscreen", "-reverse"}, Mode::Game, ""},
       {{"vellory", "-platform"}, Mode::Error, "option '-platform' needs a value"},
-      {{"vellory", "--demo-club", "--club-port"}, Mode::Error, "option '--club-port' needs a value"},
+      {{"vellory", "-display"}, Mode::Error, "option '-display' needs a value"},
       // A value is never read as an option, nor a stray word as a value.
-      {{"vellory", "--screenshot-dir", "--help"}, Mode::Game, ""},
+      {{"vellory", "-style", "--help"}, Mode::Game, ""},
       {{"vellory", "save"}, Mode::Error, "unknown option 'save' (vellory --help lists the options)"},
       {{"vellory", "--mute=yes"}, Mode::Error, "unknown option '--mute=yes' (vellory --help lists the options)"},
       // What the terminal shows of a typed option is one plain line.
@@ -58,10 +58,10 @@ TEST(CommandLine, ReadsEachOptionAndRefusesTheRest) {
   }
 }
 
-TEST(CommandLine, MuteAndFullscreenGoWithTheGameAndTheDemos) {
+TEST(CommandLine, MuteAndFullscreenGoWithTheGameAndTheDemoGame) {
   EXPECT_TRUE(ParseCommandLine({"vellory", "--mute"}).mute);
   EXPECT_EQ(ParseCommandLine({"vellory", "--mute"}).mode, Mode::Game);
-  EXPECT_TRUE(ParseCommandLine({"vellory", "--demo-windows", "--mute"}).mute);
+  EXPECT_TRUE(ParseCommandLine({"vellory", "--demo-game", "--mute"}).mute);
   EXPECT_FALSE(ParseCommandLine({"vellory"}).mute);
   const CommandLine both = ParseCommandLine({"vellory", "--fullscreen", "--mute"});
   EXPECT_TRUE(both.fullscreen);
@@ -99,6 +99,8 @@ TEST(CommandLine, AnswersInTheTerminalWithoutADisplay) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--version"), std::string::npos);
   EXPECT_EQ(help.err, "");
+  EXPECT_NE(help.out.find("--demo-game"), std::string::npos);
+  EXPECT_EQ(help.out.find("--demo-controls"), std::string::npos) << "the shipped program lists a tool's demo";
 
   const ProgramRun version = RunProgram("--version");
   EXPECT_EQ(version.status, 0);

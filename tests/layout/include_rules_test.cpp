@@ -1,5 +1,7 @@
 // Holds the module layout's one-way dependencies: reads every #include of
 // src/ and server/ and names the file and line of each one that breaks them.
+// Also keeps tools/demos out of the shipped program, in its includes and in
+// the build files below src/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +77,13 @@ bool IsQtWidgetsHeader(const std::string& name) {
 // <cstdint>); C and POSIX headers end in .h, libraries' live in folders.
 bool IsStandardHeader(const std::string& name) { return std::regex_match(name, std::regex("[a-z_0-9]+")); }
 
+// The headers of tools/demos, by file name: a file of the program that names
+// one, however its path is written, pulls a demo into the shipped target.
+bool IsDemoHeader(const std::string& target) {
+  const fs::path name = fs::path(target).filename();
+  return target.rfind("tools/", 0) == 0 || (name.extension() == ".h" && fs::exists(kRoot / "tools/demos" / name));
+}
+
 struct Include {
   std::string file;  // relative to the source root
   int line;
@@ -120,6 +129,10 @@ std::vector<std::string> Breaks(const std::vector<Include>& includes) {
       fail(inc, "file lies in no known module");
       continue;
     }
+    if (from != "server" && IsDemoHeader(inc.target)) {
+      fail(inc, "the shipped program never includes a demo (tools/demos)");
+      continue;
+    }
     // A path of the tree counts however it is written.
     if (inc.angled && !ModuleOf(inc.target).empty()) {
       fail(inc, "write paths of the tree in quotes");
@@ -143,6 +156,51 @@ std::vector<std::string> Breaks(const std::vector<Include>& includes) {
   return breaks;
 }
 
+// The targets that tools/demos/CMakeLists.txt defines.
+std::set<std::string> DemoTargets() {
+  std::set<std::string> targets;
+  std::ifstream in(kRoot / "tools/demos/CMakeLists.txt");
+  static const std::regex defined(R"(add_(library|executable)\(\s*([\w-]+))");
+  std::string text;
+  while (std::getline(in, text)) {
+    std::smatch m;
+    if (std::regex_search(text, m, defined)) targets.insert(m[2]);
+  }
+  return targets;
+}
+
+// Every line of a build file below src/ that would put a demo into the
+// shipped program: a path into tools/, a demo target linked, or a source
+// file named relative to `folder` (the file's folder, from the root) that is
+// a demo's.
+std::vector<std::string> DemoBreaksInBuildFile(const std::string& file, const std::string& folder,
+                                               const std::string& text, const std::set<std::string>& demoTargets) {
+  std::vector<std::string> breaks;
+  static const std::regex word(R"re([^\s()"]+)re");
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::string why;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), word); it != std::sregex_iterator() && why.empty(); ++it) {
+      std::string token = it->str();
+      bool rooted = false;
+      for (const char* root : {"${CMAKE_SOURCE_DIR}/", "${PROJECT_SOURCE_DIR}/"})
+        if (token.rfind(root, 0) == 0) token = token.substr(std::string(root).size()), rooted = true;
+      if (token.rfind("${CMAKE_CURRENT_SOURCE_DIR}/", 0) == 0)
+        token = token.substr(std::string("${CMAKE_CURRENT_SOURCE_DIR}/").size());
+      if (!rooted && token[0] != '/') token = folder + "/" + token;
+      if (fs::path(token).lexically_normal().string().rfind("tools/", 0) == 0)
+        why = "names " + it->str() + ", a file of tools/";
+    }
+    for (const std::string& target : demoTargets)
+      if (why.empty() && std::regex_search(line, std::regex("(^|[^\\w-])" + target + "([^\\w-]|$)")))
+        why = "names the demo target " + target;
+    if (!why.empty()) breaks.push_back(file + ":" + std::to_string(number) + ": " + why);
+  }
+  return breaks;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::ostringstream out;
   for (const std::string& l : lines) out << "\n  " << l;
@@ -158,6 +216,29 @@ TEST(IncludeRules, SourceTreeKeepsTheLayout) {
   includes.insert(includes.end(), server.begin(), server.end());
   const std::vector<std::string> breaks = Breaks(includes);
   EXPECT_TRUE(breaks.empty()) << breaks.size() << " includes break the layout:" << Joined(breaks);
+}
+
+// The demos are a tool of the build tree: no build file below src/ reaches
+// them, and their own build file installs nothing.
+TEST(IncludeRules, ShippedProgramHoldsNoDemo) {
+  const std::set<std::string> demoTargets = DemoTargets();
+  ASSERT_TRUE(demoTargets.count("vellory-demos")) << "tools/demos/CMakeLists.txt defines no vellory-demos";
+  std::vector<std::string> breaks;
+  for (const auto& entry : fs::recursive_directory_iterator(kRoot / "src")) {
+    if (!entry.is_regular_file() || entry.path().filename() != "CMakeLists.txt") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string file = fs::relative(entry.path(), kRoot).string();
+    const auto found = DemoBreaksInBuildFile(file, fs::path(file).parent_path().string(), text.str(), demoTargets);
+    breaks.insert(breaks.end(), found.begin(), found.end());
+  }
+  std::ifstream demos(kRoot / "tools/demos/CMakeLists.txt");
+  std::string line;
+  for (int number = 1; std::getline(demos, line); ++number)
+    if (std::regex_search(line.substr(0, line.find('#')), std::regex(R"(\binstall\s*\()")))
+      breaks.push_back("tools/demos/CMakeLists.txt:" + std::to_string(number) + ": installs a demo");
+  EXPECT_TRUE(breaks.empty()) << "the shipped program reaches the demos:" << Joined(breaks);
 }
 
 TEST(IncludeRules, TestDoublesStayOutOfProductionHeaders) {
@@ -208,10 +289,41 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
       {"src/platform/core/system.cpp", "platform/net/httpclient.h", false, true},
       {"src/game/frame.cpp", "platform/core/random.h", false, false},
       {"src/controls/quzlabel.cpp", "quzlabel.h", false, true},  // paths are written from src/
+      // Nothing of tools/demos in the program, even through an include folder.
+      {"src/app/main.cpp", "tools/demos/demos.h", false, true},
+      {"src/app/main.cpp", "demooptions.h", true, true},
+      {"src/app/main.cpp", "app/commandline.h", false, false},
   };
   for (const Case& c : cases) {
     const auto breaks = Breaks({{c.file, 1, c.target, c.angled}});
     EXPECT_EQ(!breaks.empty(), c.breaks) << c.file << " -> " << c.target << Joined(breaks);
     if (!breaks.empty()) EXPECT_NE(breaks[0].find(std::string(c.file) + ":1"), std::string::npos);
+  }
+}
+
+// The build-file checker: a table of lines it must let pass or name.
+TEST(IncludeRules, BuildFileCheckerNamesEachWayToADemo) {
+  const std::set<std::string> demoTargets = {"vellory-demos", "vellory_demooptions"};
+  struct Case {
+    const char* line;
+    bool breaks;
+  };
+  const Case cases[] = {
+      {"add_executable(vellory main.cpp demogame.cpp)", false},
+      {"add_executable(vellory main.cpp ${CMAKE_SOURCE_DIR}/tools/demos/controlsdemo.cpp)", true},
+      {"add_executable(vellory main.cpp ../../tools/demos/clubdemo.cpp)", true},
+      {"target_sources(vellory PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../../tools/demos/windowsdemo.cpp)", true},
+      {"target_link_libraries(vellory PRIVATE vellory_mainwindow vellory_demooptions)", true},
+      {"add_dependencies(vellory vellory-demos)", true},
+      {"target_compile_definitions(vellory PRIVATE D=\"$<TARGET_FILE:vellory-demos>\")", true},
+      {"add_executable(vellory-demos-notes notes.cpp)", false},
+      {"target_include_directories(vellory PRIVATE ${CMAKE_SOURCE_DIR}/tools/demos)", true},
+      {"target_include_directories(vellory PUBLIC ${CMAKE_SOURCE_DIR}/src)", false},
+      {"# the demos live in tools/demos", false},
+      {"set_target_properties(vellory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLORY_PROGRAM_DIR})", false},
+  };
+  for (const Case& c : cases) {
+    const auto breaks = DemoBreaksInBuildFile("src/app/CMakeLists.txt", "src/app", c.line, demoTargets);
+    EXPECT_EQ(!breaks.empty(), c.breaks) << c.line << Joined(breaks);
   }
 }

@@ -1,6 +1,6 @@
 // The club's windows, for people to look at, over a club server of one's
 // own that the demo fills with sample members, games and results:
-//   vellory --demo-club --club-port N [--photo-dir D] [--screenshot-dir S]
+//   vellory-demos --club --club-port N [--photo-dir D] [--screenshot-dir S]
 // The server must run on 127.0.0.1:N with "--rated-game-seconds 1" (the
 // demo plays its sample games in a second). With --photo-dir (the server's
 // photos folder) the chairman gets a photo. With --screenshot-dir every
@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include "demos.h"
 
 #include "club/account.h"
 #include "club/currency.h"
@@ -169,37 +171,26 @@ bool SaveClubWindow(const QDir& dir, const QString& prefix, bool forNewGame, uin
 
 }  // namespace
 
-int RunClubDemo() {
-  const QStringList args = QApplication::arguments();
-  auto value = [&args](const char* name) {
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
-  };
-  const int port = value("--club-port").toInt();
-  if (port <= 0 || port > 65535) {
-    std::fprintf(stderr, "--demo-club wants --club-port N (a club server on 127.0.0.1:N)\n");
-    return 2;
-  }
+int RunClubDemo(int port, const QString& photoDir, const QString& screenshotDir) {
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   const uint16_t key = Config().ClubKey;
   const club::ClubAddresses addresses{EncodeText(base + "/club", key), base + "/wtt", base + "/stat",
                                       EncodeText(base + "/photo/", key)};
   ClubWindowsUi().Addresses = [addresses] { return addresses; };
-  if (!FillClub(addresses, value("--photo-dir"))) {
+  if (!FillClub(addresses, photoDir)) {
     std::fprintf(stderr, "the club server on port %d did not take the sample club\n", port);
     return 1;
   }
   QImage menuBackground;
   LoadJpegResource("BGMenu", menuBackground);
-  const QString shots = value("--screenshot-dir");
-  if (shots.isEmpty()) {
+  if (screenshotDir.isEmpty()) {
     if (!LogInThePlayer(addresses)) return 1;
     TFAcc1 window(true);
     window.exec();
     return 0;
   }
 
-  const QDir dir(shots);
+  const QDir dir(screenshotDir);
   bool ok = true;
   for (uint8_t language : {0, 1}) {
     Words().LanguageIndex = language;

@@ -1,6 +1,6 @@
 // A window that shows the skinned controls, for people to look at.
-//   vellory --demo-controls                      opens the window
-//   vellory --demo-controls --screenshot F.png   saves the window's picture and quits
+//   vellory-demos --controls                      opens the window
+//   vellory-demos --controls --screenshot F.png   saves the window's picture and quits
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPainter>
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <numbers>
 #include <vector>
+
+#include "demos.h"
 
 #include "controls/quzlabel.h"
 #include "controls/quzsuperbutton.h"
@@ -94,7 +96,7 @@ TQuzLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, QColor 
 
 }  // namespace
 
-int RunControlsDemo() {
+int RunControlsDemo(const QString& screenshot) {
   Backdrop backdrop;
   Backdrop* window = &backdrop;
   std::vector<TQuzSuperButton*> hovered;
@@ -169,10 +171,8 @@ int RunControlsDemo() {
   for (auto* b : hovered) ShowHover(b);
   def->setFocus();
 
-  const QStringList args = QApplication::arguments();
-  const int shot = args.indexOf("--screenshot");
-  if (shot >= 0 && shot + 1 < args.size()) {
-    const QString file = args[shot + 1];
+  if (!screenshot.isEmpty()) {
+    const QString file = screenshot;
     QPointer<QWidget> target(window);
     QTimer::singleShot(200, [target, file] {
       int rc = 1;

@@ -1,11 +1,13 @@
 // The small windows of the game, for people to look at.
-//   vellory --demo-windows                      opens each window in turn
-//   vellory --demo-windows --screenshot-dir D   saves each window's picture, in
-//                                               both languages, under D and quits
+//   vellory-demos --windows                      opens each window in turn
+//   vellory-demos --windows --screenshot-dir D   saves each window's picture, in
+//                                                both languages, under D and quits
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <cstdio>
+
+#include "demos.h"
 
 #include "ui/draw.h"
 #include "game/formbullet.h"
@@ -39,7 +41,7 @@ struct Shot {
 
 }  // namespace
 
-int RunWindowsDemo() {
+int RunWindowsDemo(const QString& screenshotDir) {
   QImage menuBackground;
   LoadJpegResource("BGMenu", menuBackground);
 
@@ -52,9 +54,7 @@ int RunWindowsDemo() {
   reward.SetCartridgeKind(3);
   TFormAbout about(menuBackground);
 
-  const QStringList args = QApplication::arguments();
-  const int at = args.indexOf("--screenshot-dir");
-  if (at < 0 || at + 1 >= args.size()) {
+  if (screenshotDir.isEmpty()) {
     options.ApplyLanguage();
     champions.exec();
     options.exec();
@@ -65,7 +65,7 @@ int RunWindowsDemo() {
     return 0;
   }
 
-  const QDir dir(args[at + 1]);
+  const QDir dir(screenshotDir);
   int rc = 0;
   for (uint8_t language : {0, 1}) {
     Words().LanguageIndex = language;
