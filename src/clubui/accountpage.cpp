@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -26,6 +24,7 @@
 #include "clubui/clubrequests.h"
 #include "clubui/flags.h"
 #include "clubui/resultspages.h"
+#include "clubui/typedfilter.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "platform/widgets/gifplayer.h"
@@ -68,31 +67,6 @@ bool HasCp1251Form(const QString& text) { return FromRecord(ToRecord(text)) == t
 
 Lamp FieldLamp(const QString& text, AccountField kind) {
   return HasCp1251Form(text) ? CheckAccountField(ToRecord(text), kind) : Lamp::Red;
-}
-
-// Keys that edit or leave the box rather than type a character.
-bool IsEditingKey(int key) {
-  switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool TypedTextPasses(AccountField field, const QString& text) {
-  for (const QChar c : text) {
-    if (!HasCp1251Form(QString(c))) return false;
-    const std::string byte = ToRecord(QString(c));
-    if (byte.size() != 1 || !AcceptsTypedCharacter(field, byte[0])) return false;
-  }
-  return true;
 }
 
 class ItemHeightDelegate : public QStyledItemDelegate {
@@ -489,15 +463,7 @@ bool AccountPage::eventFilter(QObject* watched, QEvent* event) {
                              : watched == Edit5 ? AccountField::EMail
                                                 : AccountField::TypedCharacter;
   if (field == AccountField::TypedCharacter) return ClubPage::eventFilter(watched, event);
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (!IsEditingKey(key->key()) && !TypedTextPasses(field, key->text())) return true;
-  }
-  // Characters composed by an input method (dead keys) arrive this way.
-  if (event->type() == QEvent::InputMethod) {
-    auto* composed = static_cast<QInputMethodEvent*>(event);
-    if (!TypedTextPasses(field, composed->commitString())) composed->setCommitString(QString());
-  }
+  if (RefuseTypedText(event, [field](char typed) { return AcceptsTypedCharacter(field, typed); })) return true;
   return ClubPage::eventFilter(watched, event);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include "club/tournament.h"
 #include "clubui/clubrequests.h"
 #include "clubui/flags.h"
+#include "clubui/typedfilter.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "shell/settings.h"
@@ -197,14 +197,10 @@ void TFormServerWrite::DrawLamp(TImageBox* lamp, int check) {
 }
 
 bool TFormServerWrite::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QString typed = key->text();
-    // Backspace and keys without a character (arrows, Delete) pass.
-    if (key->key() != Qt::Key_Backspace && typed.size() == 1 && typed[0].isPrint() &&
-        club::CheckInput(ToCp1251(typed), club::InputMode::Character) == club::InputCheck::Rejected)
-      return true;
-  }
+  if ((watched == Edit1 || watched == Edit2) && RefuseTypedText(event, [](char typed) {
+        return club::CheckInput(std::string_view(&typed, 1), club::InputMode::Character) != club::InputCheck::Rejected;
+      }))
+    return true;
   return TModalForm::eventFilter(watched, event);
 }
 
