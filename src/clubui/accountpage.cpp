@@ -22,6 +22,7 @@
 #include "clubui/clubdraw.h"
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/flags.h"
 #include "clubui/resultspages.h"
 #include "clubui/typedfilter.h"
@@ -58,15 +59,10 @@ constexpr QPoint kNickLamp(180, 91), kCityLamp(410, 91), kPasswordLamp(180, 165)
 club::ClubSessionState& Session() { return club::ClubSession(); }
 club::TQuzUser& User() { return club::ClubSession().QuzUser; }
 
-QString FromRecord(const std::string& cp1251) { return QString::fromStdString(club::Cp1251ToUtf8(cp1251)); }
-std::string ToRecord(const QString& text) { return club::Utf8ToCp1251(text.toStdString()); }
-
 // Characters the record's code page cannot hold would be stored as "?", a
 // character the club accepts: such a text is refused instead.
-bool HasCp1251Form(const QString& text) { return FromRecord(ToRecord(text)) == text; }
-
 Lamp FieldLamp(const QString& text, AccountField kind) {
-  return HasCp1251Form(text) ? CheckAccountField(ToRecord(text), kind) : Lamp::Red;
+  return HasClubForm(text) ? CheckAccountField(ToClub(text), kind) : Lamp::Red;
 }
 
 class ItemHeightDelegate : public QStyledItemDelegate {
@@ -323,15 +319,15 @@ void AccountPage::RefreshAccountControls() {
     control->setEnabled(loggedOut);
   // Copies of the record: each change handler writes its field back.
   const club::TQuzUser shown = u;
-  ShowFromStart(Edit1, FromRecord(shown.Nick));
-  ShowFromStart(Edit2, FromRecord(shown.Pw));
-  ShowFromStart(Edit4, FromRecord(shown.City));
-  ShowFromStart(Edit5, FromRecord(shown.EMail));
+  ShowFromStart(Edit1, FromClub(shown.Nick));
+  ShowFromStart(Edit2, FromClub(shown.Pw));
+  ShowFromStart(Edit4, FromClub(shown.City));
+  ShowFromStart(Edit5, FromClub(shown.EMail));
   if (loggedOut) {
     ShowFromStart(Edit6, kNoDate);
     CheckBox2->setEnabled(false);
   } else {
-    ShowFromStart(Edit6, FromRecord(shown.DateR));
+    ShowFromStart(Edit6, FromClub(shown.DateR));
     CheckBox2->setEnabled(window_.OpenedForNewGame());
     Button1->setEnabled(false);
   }
@@ -343,7 +339,7 @@ void AccountPage::RefreshAccountControls() {
   ComboBox3->setCurrentIndex(u.Sex == "M" ? 0 : 1);
   LoadCountryList();
   CheckBox2->setChecked(s.ClubState == club::kRatedArmed);
-  if (!loggedOut) ShowFromStart(Edit3, FromRecord(u.Country1));
+  if (!loggedOut) ShowFromStart(Edit3, FromClub(u.Country1));
 
   const AccountLamps lamps = CheckFields();
   DrawFieldLamp(kNickLamp.x(), kNickLamp.y(), lamps.nick);
@@ -377,7 +373,7 @@ void AccountPage::LoadCountryList() {
 
 void AccountPage::ShowCountryOfCode() {
   ShowFromStart(Edit3, QString::fromStdString(CountryOfCode(User().Country2).key));
-  User().Country1 = ToRecord(Edit3->text());
+  User().Country1 = ToClub(Edit3->text());
 }
 
 void AccountPage::ComboBox1Change() {
@@ -423,7 +419,7 @@ void AccountPage::EnableAccountButtons(const AccountLamps& lamps) {
 
 void AccountPage::FieldChanged(QLineEdit* edit, AccountField field) {
   club::TQuzUser& u = User();
-  const std::string text = ToRecord(edit->text());
+  const std::string text = ToClub(edit->text());
   const AccountLamps lamps = CheckFields();
   switch (field) {
     case AccountField::Nick:

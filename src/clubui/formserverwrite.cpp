@@ -13,6 +13,7 @@
 #include "clubui/clubdraw.h"
 #include "club/tournament.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/flags.h"
 #include "clubui/typedfilter.h"
 #include "controls/quzsuperbutton.h"
@@ -28,16 +29,10 @@ namespace {
 constexpr int kBoxWidth = 170;
 constexpr int kBoxHeight = 24;
 
-QString FromCp1251(const std::string& text) {
-  return QString::fromStdString(club::Cp1251ToUtf8(text));
-}
 
-std::string ToCp1251(const QString& text) {
-  return club::Utf8ToCp1251(text.toStdString());
-}
 
 club::InputCheck Check(const QLineEdit* box, club::InputMode mode) {
-  return club::CheckInput(ToCp1251(box->text()), mode);
+  return club::CheckInput(ToClub(box->text()), mode);
 }
 
 bool Valid(club::InputCheck check) {
@@ -159,8 +154,8 @@ void TFormServerWrite::FormShow() {
   DrawResults();
   {
     const QSignalBlocker blockNick(Edit1), blockCity(Edit2);
-    Edit1->setText(FromCp1251(settings.Nick));
-    Edit2->setText(FromCp1251(settings.City));
+    Edit1->setText(FromClub(settings.Nick));
+    Edit2->setText(FromClub(settings.City));
   }
   const club::InputCheck nick = Check(Edit1, club::InputMode::Nick);
   const club::InputCheck city = Check(Edit2, club::InputMode::City);
@@ -214,7 +209,7 @@ void TFormServerWrite::InputChanged(QLineEdit* changed) {
   else DrawLamp(Image4, static_cast<int>(city));
   worldInputsValid_ = Valid(nick) && Valid(city);
   if (worldInputsValid_) {
-    std::string text = ToCp1251(changed->text());
+    std::string text = ToClub(changed->text());
     if (changed == Edit1) Settings().Nick = text.substr(0, kNickLength);
     else Settings().City = text.substr(0, kCityLength);
   }

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QString>
 
-#include "club/protocol/codec.h"
+#include "clubui/clubtext.h"
 
 namespace vellory {
 
@@ -15,8 +15,9 @@ bool TextPasses(const QString& text, const TypedCharacterRule& rule) {
   for (const char32_t c : text.toUcs4()) {
     if (!QChar::isPrint(c)) continue;
     const QString one = QString::fromUcs4(&c, 1);
-    const std::string byte = club::Utf8ToCp1251(one.toStdString());
-    if (byte.size() != 1 || QString::fromStdString(club::Cp1251ToUtf8(byte)) != one || !rule(byte[0])) return false;
+    if (!HasClubForm(one)) return false;
+    const std::string byte = ToClub(one);
+    if (byte.size() != 1 || !rule(byte[0])) return false;
   }
   return true;
 }
