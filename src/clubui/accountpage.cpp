@@ -121,15 +121,7 @@ constexpr int kVisibleListItems = 8;
 QFont ControlFont() { return CellHeightFont(QStringLiteral("Comic Sans MS"), 20, true); }
 
 void StyleControl(QWidget* control) {
-  control->setFont(ControlFont());
-  QPalette colours = control->palette();
-  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-    colours.setColor(role, kControlBackground);
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
-    colours.setColor(role, kControlText);
-    colours.setColor(QPalette::Disabled, role, kDisabledText);
-  }
-  control->setPalette(colours);
+  StyleInputBox(control, {ControlFont(), kControlBackground, kControlText, kDisabledText});
 }
 
 // A text the program puts into an edit shows from its first letter: the

@@ -40,15 +40,8 @@ bool Valid(club::InputCheck check) {
 }
 
 // Red text on a pale cream ground, Arial of line height 18, bold.
-void StyleInputBox(QWidget* box) {
-  box->setFont(CellHeightFont(QStringLiteral("Arial"), 18, true));
-  QPalette palette = box->palette();
-  const QColor ground(240, 240, 210);
-  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-    palette.setColor(role, ground);
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-    palette.setColor(role, QColor(255, 0, 0));
-  box->setPalette(palette);
+InputBoxLook WorldInputLook() {
+  return {CellHeightFont(QStringLiteral("Arial"), 18, true), QColor(240, 240, 210), QColor(255, 0, 0), QColor()};
 }
 
 QLabel* MakeLabel(QWidget* parent, int x, int y) {
@@ -61,14 +54,14 @@ QLabel* MakeLabel(QWidget* parent, int x, int y) {
 
 QComboBox* MakeComboBox(QWidget* parent, int x, int y) {
   auto* box = new QComboBox(parent);
-  StyleInputBox(box);
+  StyleInputBox(box, WorldInputLook());
   box->setGeometry(x, y, kBoxWidth, kBoxHeight);
   return box;
 }
 
 QLineEdit* MakeEdit(QWidget* parent, int x, int y, int maxLength) {
   auto* edit = new QLineEdit(parent);
-  StyleInputBox(edit);
+  StyleInputBox(edit, WorldInputLook());
   edit->setGeometry(x, y, kBoxWidth, kBoxHeight);
   edit->setMaxLength(maxLength);
   return edit;
