@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -24,8 +22,10 @@
 #include "clubui/clubdraw.h"
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/flags.h"
 #include "clubui/resultspages.h"
+#include "clubui/typedfilter.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "platform/widgets/gifplayer.h"
@@ -59,40 +59,10 @@ constexpr QPoint kNickLamp(180, 91), kCityLamp(410, 91), kPasswordLamp(180, 165)
 club::ClubSessionState& Session() { return club::ClubSession(); }
 club::TQuzUser& User() { return club::ClubSession().QuzUser; }
 
-QString FromRecord(const std::string& cp1251) { return QString::fromStdString(club::Cp1251ToUtf8(cp1251)); }
-std::string ToRecord(const QString& text) { return club::Utf8ToCp1251(text.toStdString()); }
-
 // Characters the record's code page cannot hold would be stored as "?", a
 // character the club accepts: such a text is refused instead.
-bool HasCp1251Form(const QString& text) { return FromRecord(ToRecord(text)) == text; }
-
 Lamp FieldLamp(const QString& text, AccountField kind) {
-  return HasCp1251Form(text) ? CheckAccountField(ToRecord(text), kind) : Lamp::Red;
-}
-
-// Keys that edit or leave the box rather than type a character.
-bool IsEditingKey(int key) {
-  switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool TypedTextPasses(AccountField field, const QString& text) {
-  for (const QChar c : text) {
-    if (!HasCp1251Form(QString(c))) return false;
-    const std::string byte = ToRecord(QString(c));
-    if (byte.size() != 1 || !AcceptsTypedCharacter(field, byte[0])) return false;
-  }
-  return true;
+  return HasClubForm(text) ? CheckAccountField(ToClub(text), kind) : Lamp::Red;
 }
 
 class ItemHeightDelegate : public QStyledItemDelegate {
@@ -151,15 +121,7 @@ constexpr int kVisibleListItems = 8;
 QFont ControlFont() { return CellHeightFont(QStringLiteral("Comic Sans MS"), 20, true); }
 
 void StyleControl(QWidget* control) {
-  control->setFont(ControlFont());
-  QPalette colours = control->palette();
-  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-    colours.setColor(role, kControlBackground);
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
-    colours.setColor(role, kControlText);
-    colours.setColor(QPalette::Disabled, role, kDisabledText);
-  }
-  control->setPalette(colours);
+  StyleInputBox(control, {ControlFont(), kControlBackground, kControlText, kDisabledText});
 }
 
 // A text the program puts into an edit shows from its first letter: the
@@ -349,15 +311,15 @@ void AccountPage::RefreshAccountControls() {
     control->setEnabled(loggedOut);
   // Copies of the record: each change handler writes its field back.
   const club::TQuzUser shown = u;
-  ShowFromStart(Edit1, FromRecord(shown.Nick));
-  ShowFromStart(Edit2, FromRecord(shown.Pw));
-  ShowFromStart(Edit4, FromRecord(shown.City));
-  ShowFromStart(Edit5, FromRecord(shown.EMail));
+  ShowFromStart(Edit1, FromClub(shown.Nick));
+  ShowFromStart(Edit2, FromClub(shown.Pw));
+  ShowFromStart(Edit4, FromClub(shown.City));
+  ShowFromStart(Edit5, FromClub(shown.EMail));
   if (loggedOut) {
     ShowFromStart(Edit6, kNoDate);
     CheckBox2->setEnabled(false);
   } else {
-    ShowFromStart(Edit6, FromRecord(shown.DateR));
+    ShowFromStart(Edit6, FromClub(shown.DateR));
     CheckBox2->setEnabled(window_.OpenedForNewGame());
     Button1->setEnabled(false);
   }
@@ -369,7 +331,7 @@ void AccountPage::RefreshAccountControls() {
   ComboBox3->setCurrentIndex(u.Sex == "M" ? 0 : 1);
   LoadCountryList();
   CheckBox2->setChecked(s.ClubState == club::kRatedArmed);
-  if (!loggedOut) ShowFromStart(Edit3, FromRecord(u.Country1));
+  if (!loggedOut) ShowFromStart(Edit3, FromClub(u.Country1));
 
   const AccountLamps lamps = CheckFields();
   DrawFieldLamp(kNickLamp.x(), kNickLamp.y(), lamps.nick);
@@ -403,7 +365,7 @@ void AccountPage::LoadCountryList() {
 
 void AccountPage::ShowCountryOfCode() {
   ShowFromStart(Edit3, QString::fromStdString(CountryOfCode(User().Country2).key));
-  User().Country1 = ToRecord(Edit3->text());
+  User().Country1 = ToClub(Edit3->text());
 }
 
 void AccountPage::ComboBox1Change() {
@@ -449,7 +411,7 @@ void AccountPage::EnableAccountButtons(const AccountLamps& lamps) {
 
 void AccountPage::FieldChanged(QLineEdit* edit, AccountField field) {
   club::TQuzUser& u = User();
-  const std::string text = ToRecord(edit->text());
+  const std::string text = ToClub(edit->text());
   const AccountLamps lamps = CheckFields();
   switch (field) {
     case AccountField::Nick:
@@ -489,15 +451,7 @@ bool AccountPage::eventFilter(QObject* watched, QEvent* event) {
                              : watched == Edit5 ? AccountField::EMail
                                                 : AccountField::TypedCharacter;
   if (field == AccountField::TypedCharacter) return ClubPage::eventFilter(watched, event);
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (!IsEditingKey(key->key()) && !TypedTextPasses(field, key->text())) return true;
-  }
-  // Characters composed by an input method (dead keys) arrive this way.
-  if (event->type() == QEvent::InputMethod) {
-    auto* composed = static_cast<QInputMethodEvent*>(event);
-    if (!TypedTextPasses(field, composed->commitString())) composed->setCommitString(QString());
-  }
+  if (RefuseTypedText(event, [field](char typed) { return AcceptsTypedCharacter(field, typed); })) return true;
   return ClubPage::eventFilter(watched, event);
 }
 

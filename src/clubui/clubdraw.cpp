@@ -1,6 +1,7 @@
 #include "clubui/clubdraw.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <cmath>
 
 #include "controls/rounding.h"
@@ -58,6 +59,18 @@ QString FormatRating(double x) {
   if (decimals == 2) text += "0";
   else if (decimals == 1) text += "00";
   return text;
+}
+
+void StyleInputBox(QWidget* box, const InputBoxLook& look) {
+  box->setFont(look.font);
+  QPalette palette = box->palette();
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+    palette.setColor(role, look.ground);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(role, look.text);
+    if (look.disabledText.isValid()) palette.setColor(QPalette::Disabled, role, look.disabledText);
+  }
+  box->setPalette(palette);
 }
 
 }  // namespace vellory

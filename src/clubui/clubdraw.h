@@ -1,5 +1,6 @@
 // Drawing the club's pages share: the vertical gradient of every tab, the
-// face of a member's sex and ratings as the tables write them.
+// face of a member's sex, ratings as the tables write them, and the look of
+// the input boxes.
 #pragma once
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include "ui/draw.h"
 
 class QPainter;
+class QWidget;
 
 namespace vellory {
 
@@ -41,5 +43,14 @@ void DrawSexIcon(const QString& sex, int x, int y, QPainter& canvas);
 // A rating with exactly three decimals and a comma as the decimal mark:
 // 12.3456 gives "12,346", 7 gives "7,000".
 QString FormatRating(double x);
+
+// The club windows' input boxes (edits, lists, check boxes): one font, text
+// of one colour on a plain ground, and, when `disabledText` is valid, that
+// colour for a disabled box's text.
+struct InputBoxLook {
+  QFont font;
+  QColor ground, text, disabledText;
+};
+void StyleInputBox(QWidget* box, const InputBoxLook& look);
 
 }  // namespace vellory

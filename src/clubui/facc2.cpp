@@ -10,6 +10,7 @@
 #include "club/session.h"
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "ui/formkit.h"
@@ -23,8 +24,6 @@ constexpr QSize kPhoto(200, 250);
 // The caption of the closing button is Russian in both languages.
 constexpr WordPair kCloseEditor{{"Закрыть", "Закрыть"}};
 
-QString FromClub(const std::string& cp1251) { return QString::fromStdString(club::Cp1251ToUtf8(cp1251)); }
-std::string ToClub(const QString& text) { return club::Utf8ToCp1251(text.toStdString()); }
 
 QFont EditorFont(int height, bool bold) {
   QFont font = CellHeightFont(QStringLiteral("Comic Sans MS"), height, bold);

@@ -10,6 +10,7 @@
 #include "club/tournament.h"
 #include "clubui/clubdraw.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/flags.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
@@ -25,9 +26,6 @@ constexpr int kPictureWidth = 700;
 // The least room between a row's texts.
 constexpr int kColumnGap = 10;
 
-QString FromCp1251(const std::string& text) {
-  return QString::fromStdString(club::Cp1251ToUtf8(text));
-}
 
 void PlainTextAt(QPainter& canvas, int x, int top, const QString& text) {
   canvas.drawText(x, top + QFontMetrics(canvas.font()).ascent(), text);
@@ -115,11 +113,11 @@ void TFormServerRead::DrawTable() {
       const int y = 28 * n + 60;
       PlainTextAt(canvas, 50, y, QString::number(row.Place) + QLatin1Char('.'));
       if (windows) DrawCountryFlag(row.Country, 95, y + 8, canvas);
-      DrawSexIcon(FromCp1251(row.R07), 120, y + 6, canvas);
+      DrawSexIcon(FromClub(row.R07), 120, y + 6, canvas);
       const QString score = QString::number(row.Score);
-      cellText(145, y, 340, FromCp1251(row.Nick));
+      cellText(145, y, 340, FromClub(row.Nick));
       cellText(340, y, 650 - QFontMetrics(canvas.font()).horizontalAdvance(score),
-               windows ? FromCp1251(row.City) : FromCp1251(row.City) + QStringLiteral(", ") + FromCp1251(row.Country));
+               windows ? FromClub(row.City) : FromClub(row.City) + QStringLiteral(", ") + FromClub(row.Country));
       DrawRightText(score, 650, y, canvas);
     }
   } else {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -14,7 +13,9 @@
 #include "clubui/clubdraw.h"
 #include "club/tournament.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/flags.h"
+#include "clubui/typedfilter.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "shell/settings.h"
@@ -28,16 +29,10 @@ namespace {
 constexpr int kBoxWidth = 170;
 constexpr int kBoxHeight = 24;
 
-QString FromCp1251(const std::string& text) {
-  return QString::fromStdString(club::Cp1251ToUtf8(text));
-}
 
-std::string ToCp1251(const QString& text) {
-  return club::Utf8ToCp1251(text.toStdString());
-}
 
 club::InputCheck Check(const QLineEdit* box, club::InputMode mode) {
-  return club::CheckInput(ToCp1251(box->text()), mode);
+  return club::CheckInput(ToClub(box->text()), mode);
 }
 
 bool Valid(club::InputCheck check) {
@@ -45,15 +40,8 @@ bool Valid(club::InputCheck check) {
 }
 
 // Red text on a pale cream ground, Arial of line height 18, bold.
-void StyleInputBox(QWidget* box) {
-  box->setFont(CellHeightFont(QStringLiteral("Arial"), 18, true));
-  QPalette palette = box->palette();
-  const QColor ground(240, 240, 210);
-  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-    palette.setColor(role, ground);
-  for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-    palette.setColor(role, QColor(255, 0, 0));
-  box->setPalette(palette);
+InputBoxLook WorldInputLook() {
+  return {CellHeightFont(QStringLiteral("Arial"), 18, true), QColor(240, 240, 210), QColor(255, 0, 0), QColor()};
 }
 
 QLabel* MakeLabel(QWidget* parent, int x, int y) {
@@ -66,14 +54,14 @@ QLabel* MakeLabel(QWidget* parent, int x, int y) {
 
 QComboBox* MakeComboBox(QWidget* parent, int x, int y) {
   auto* box = new QComboBox(parent);
-  StyleInputBox(box);
+  StyleInputBox(box, WorldInputLook());
   box->setGeometry(x, y, kBoxWidth, kBoxHeight);
   return box;
 }
 
 QLineEdit* MakeEdit(QWidget* parent, int x, int y, int maxLength) {
   auto* edit = new QLineEdit(parent);
-  StyleInputBox(edit);
+  StyleInputBox(edit, WorldInputLook());
   edit->setGeometry(x, y, kBoxWidth, kBoxHeight);
   edit->setMaxLength(maxLength);
   return edit;
@@ -159,8 +147,8 @@ void TFormServerWrite::FormShow() {
   DrawResults();
   {
     const QSignalBlocker blockNick(Edit1), blockCity(Edit2);
-    Edit1->setText(FromCp1251(settings.Nick));
-    Edit2->setText(FromCp1251(settings.City));
+    Edit1->setText(FromClub(settings.Nick));
+    Edit2->setText(FromClub(settings.City));
   }
   const club::InputCheck nick = Check(Edit1, club::InputMode::Nick);
   const club::InputCheck city = Check(Edit2, club::InputMode::City);
@@ -197,14 +185,10 @@ void TFormServerWrite::DrawLamp(TImageBox* lamp, int check) {
 }
 
 bool TFormServerWrite::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QString typed = key->text();
-    // Backspace and keys without a character (arrows, Delete) pass.
-    if (key->key() != Qt::Key_Backspace && typed.size() == 1 && typed[0].isPrint() &&
-        club::CheckInput(ToCp1251(typed), club::InputMode::Character) == club::InputCheck::Rejected)
-      return true;
-  }
+  if ((watched == Edit1 || watched == Edit2) && RefuseTypedText(event, [](char typed) {
+        return club::CheckInput(std::string_view(&typed, 1), club::InputMode::Character) != club::InputCheck::Rejected;
+      }))
+    return true;
   return TModalForm::eventFilter(watched, event);
 }
 
@@ -218,7 +202,7 @@ void TFormServerWrite::InputChanged(QLineEdit* changed) {
   else DrawLamp(Image4, static_cast<int>(city));
   worldInputsValid_ = Valid(nick) && Valid(city);
   if (worldInputsValid_) {
-    std::string text = ToCp1251(changed->text());
+    std::string text = ToClub(changed->text());
     if (changed == Edit1) Settings().Nick = text.substr(0, kNickLength);
     else Settings().City = text.substr(0, kCityLength);
   }

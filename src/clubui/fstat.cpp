@@ -9,6 +9,7 @@
 #include "club/statistics.h"
 #include "clubui/clubdraw.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "shell/settings.h"
@@ -142,7 +143,7 @@ void TFStat::FormShow() {
     const QString values[kRows] = {QString::number(stat.Stat1),
                                    QString::number(stat.Stat2),
                                    QString::number(stat.Stat3),
-                                   QString::fromStdString(club::Cp1251ToUtf8(stat.Stat4)),
+                                   FromClub(stat.Stat4),
                                    QString::number(stat.StatX[0]),
                                    QString::number(stat.StatX[1])};
     for (int row = 0; row < kRows; ++row) SetCell(row, 1, values[row]);
@@ -164,11 +165,11 @@ void TFStat::Button2Click() {
   PlayClubClick();
   SettingsState& settings = Settings();
   if (settings.Nick == kIncognito) {
-    const QString current = QString::fromStdString(club::Cp1251ToUtf8(settings.Nick));
+    const QString current = FromClub(settings.Nick);
     std::string entry;
     do {
       const QString typed = ClubAskText(this, Text(wTourNick), Text(wTourNick), current).value_or(current);
-      entry = club::Utf8ToCp1251(typed.toStdString());
+      entry = ToClub(typed);
     } while (club::CheckInput(entry, club::InputMode::Nick) == club::InputCheck::Rejected);
     settings.Nick = entry.substr(0, kNickLength);
   }
@@ -180,7 +181,7 @@ void TFStat::Button2Click() {
   bool number = false;
   const int likes = Cell(kLikesRow, 1).toInt(&number);
   if (number) SetCell(kLikesRow, 1, QString::number(likes + 1));
-  SetCell(kLastLikeRow, 1, QString::fromStdString(club::Cp1251ToUtf8(nick)));
+  SetCell(kLastLikeRow, 1, FromClub(nick));
   settings.Liked = true;
   WriteSettingsFile(ClubProgramFolder() + QString::fromLatin1(kSettingsFileName));
 }

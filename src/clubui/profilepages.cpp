@@ -11,6 +11,7 @@
 #include "clubui/clubdraw.h"
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/facc2.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
@@ -33,7 +34,6 @@ constexpr int kChairmanRows = 12;
 constexpr int kChairmanTop = 40;
 constexpr int kRowHeight = 31;
 
-QString FromClub(const std::string& cp1251) { return QString::fromStdString(club::Cp1251ToUtf8(cp1251)); }
 
 // The photo (or the default picture) with the frame 20 pixels up and left.
 void DrawFramedPhoto(QPainter& canvas, const QImage& photo, int left, int top) {

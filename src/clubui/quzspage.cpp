@@ -13,6 +13,7 @@
 #include "club/session.h"
 #include "clubui/clubdraw.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/resultspages.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
@@ -30,7 +31,7 @@ constexpr QSize kPicture(702, 452);
 
 constexpr WordPair kNoConnectMessage{{"No Connect!", "No Connect!"}};
 
-QString OwnNick() { return QString::fromStdString(club::Cp1251ToUtf8(club::ClubSession().QuzUser.Nick)); }
+QString OwnNick() { return FromClub(club::ClubSession().QuzUser.Nick); }
 
 // An edit in the tab's colours: `text` on `base`, also while disabled, so
 // the prepared transfer stays readable.
@@ -194,7 +195,7 @@ void QuzsPage::ButtonQuzsAddUsClick() {
   t.TransferAmount = SpinQuzsAddUs->value();
   t.TransferNick = EditQuzsAddUs->text();
   const int32_t amount = t.TransferAmount;
-  const std::string recipient = club::Utf8ToCp1251(t.TransferNick.toStdString());
+  const std::string recipient = ToClub(t.TransferNick);
   const club::ClubSessionState& s = club::ClubSession();
 
   // The question cannot be asked from the request's worker thread. A first

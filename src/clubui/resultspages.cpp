@@ -12,6 +12,7 @@
 #include "clubui/clubdraw.h"
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/flags.h"
 #include "controls/quzsuperbutton.h"
 #include "shell/words.h"
@@ -30,7 +31,6 @@ const QColor kPink(255, 100, 100);
 const QColor kLemon(255, 255, 100);
 const QColor kMint(100, 255, 100);
 
-QString FromRecord(const std::string& cp1251) { return QString::fromStdString(club::Cp1251ToUtf8(cp1251)); }
 
 // A circular arrow, open at the top right, its head pointing clockwise.
 QPixmap RefreshSymbol() {
@@ -137,7 +137,7 @@ void ResultsPage::DrawPage() {
   const WordPair* labels[6] = {&wGame, &wPlayer, &wRating, &wPlace, &wResultsPlayedGames, &wMyBestScore};
   const bool haveValues = !s.QuzUser.Nick.empty() && s.GameRecordRead && s.ClubState >= club::kLoggedIn;
   const QString values[6] = {Text(wProductName),
-                             FromRecord(s.QuzUser.Nick),
+                             FromClub(s.QuzUser.Nick),
                              FormatRating(s.QuzGame.Rating),
                              QString::number(s.QuzGame.Place),
                              QString::number(s.QuzGame.Kon),
@@ -201,11 +201,11 @@ void TopTenPage::DrawPage() {
     const club::TQuzTop10& row = s.TopTen[static_cast<size_t>(i - 1)];
     if (row.Nick.empty()) continue;
     DrawText(p, QString::number(i) + ".", 10, 50, top, 'c');
-    DrawText(p, FromRecord(row.Nick), 55, 250, top, 'l');
+    DrawText(p, FromClub(row.Nick), 55, 250, top, 'l');
     // A country that is no code draws no flag: the cell stays empty.
     DrawCountryFlag(row.Country, 268, 70 + 30 * i, p);
-    DrawSexIcon(FromRecord(row.Sex), 318, 68 + 30 * i, p);
-    DrawText(p, FromRecord(row.City), 355, 550, top, 'l');
+    DrawSexIcon(FromClub(row.Sex), 318, 68 + 30 * i, p);
+    DrawText(p, FromClub(row.City), 355, 550, top, 'l');
     DrawText(p, FormatRating(row.Rating), 555, 687, top, 'r');
   }
   DrawPlatformBadges(p);

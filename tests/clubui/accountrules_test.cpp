@@ -5,6 +5,7 @@
 
 #include "club/protocol/codec.h"
 #include "clubui/accountrules.h"
+#include "clubui/clubtext.h"
 
 using namespace vellory;
 
@@ -82,4 +83,28 @@ TEST(AccountRules, CreateAndLogInButtons) {
   EXPECT_FALSE(CanLogInOrOut(1, redNick));
   EXPECT_TRUE(CanLogInOrOut(2, redNick));  // logging out
   EXPECT_TRUE(CanLogInOrOut(3, redNick));
+}
+
+// The windows' one conversion of record text: every byte a record may hold,
+// 0x98 (which code page 1251 leaves undefined) included, comes back from the
+// box unchanged, so editing one field never alters another's bytes.
+TEST(ClubText, EveryRecordByteSurvivesTheBox) {
+  std::string all;
+  for (int c = 1; c < 0x100; ++c) all.push_back(static_cast<char>(c));
+  EXPECT_EQ(ToClub(FromClub(all)), all);
+  EXPECT_TRUE(HasClubForm(FromClub(all)));
+  EXPECT_EQ(FromClub(Cp("Жё")), QString::fromUtf8("Жё"));
+}
+
+TEST(ClubText, CharactersWithoutAFormBecomeQuestionMarksAndAreSeen) {
+  struct Case {
+    const char* utf8;
+    const char* cp1251;
+  };
+  const Case cases[] = {{"é", "?"}, {"a😀b", "a?b"}, {"日本", "??"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToClub(QString::fromUtf8(c.utf8)), c.cp1251) << c.utf8;
+    EXPECT_FALSE(HasClubForm(QString::fromUtf8(c.utf8))) << c.utf8;
+  }
+  EXPECT_TRUE(HasClubForm(QStringLiteral("?")));
 }

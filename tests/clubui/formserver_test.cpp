@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -247,6 +248,35 @@ TEST_F(WorldSubmissionTest, ShowTakesTheSettingsAndEditsGoBackToThem) {
   EXPECT_EQ(w.ComboBox2->currentIndex(), 0);
   w.ComboBox2->setCurrentIndex(6);
   EXPECT_EQ(Settings().CountryCode, "5-006");
+}
+
+// Characters composed by an input method (dead keys, compose) reach the
+// boxes as a commit string, not a key press: the same filter holds them.
+TEST_F(WorldSubmissionTest, TypedAndComposedCharactersPassTheSameFilter) {
+  struct Case {
+    QString typed;
+    bool taken;
+  } const cases[] = {
+      {"&", false},   // outside the club's characters
+      {" ", false},   // the blank
+      {"é", false},   // no code page 1251 form: would be stored as "?"
+      {"ё", true},    // Cyrillic
+      {"b", true},
+  };
+  TFormServerWrite w(MenuBackground());
+  w.show();
+  for (QLineEdit* edit : {w.Edit1, w.Edit2}) {
+    for (const Case& c : cases) {
+      edit->setText("Ann");
+      Type(edit, c.typed);
+      EXPECT_EQ(edit->text(), c.taken ? "Ann" + c.typed : "Ann") << "key " << c.typed.toStdString();
+      edit->setText("Ann");
+      QInputMethodEvent composed;
+      composed.setCommitString(c.typed);
+      QCoreApplication::sendEvent(edit, &composed);
+      EXPECT_EQ(edit->text(), c.taken ? "Ann" + c.typed : "Ann") << "composed " << c.typed.toStdString();
+    }
+  }
 }
 
 TEST_F(WorldSubmissionTest, SendStoresThePlaceOnce) {

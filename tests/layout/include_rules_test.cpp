@@ -47,7 +47,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
       return base;
     };
     std::map<std::string, std::set<std::string>> a;
-    a["platform/core"] = {};
+    a["platform/core"] = {"club/protocol"};  // its code page table
     a["platform/net"] = {"platform/core"};
     a["platform/media"] = {"platform/core"};
     a["platform/assets"] = {"platform/core"};
@@ -287,6 +287,8 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
       {"server/service.cpp", "platform/core/system.h", true, true},  // angle brackets hide nothing
       {"src/app/form1.cpp", "server/store.h", false, true},  // the program never includes the server
       {"src/platform/core/system.cpp", "platform/net/httpclient.h", false, true},
+      {"src/platform/core/codepage.cpp", "club/protocol/codec.h", false, false},
+      {"src/platform/core/codepage.cpp", "club/session.h", false, true},
       {"src/game/frame.cpp", "platform/core/random.h", false, false},
       {"src/controls/quzlabel.cpp", "quzlabel.h", false, true},  // paths are written from src/
       // Nothing of tools/demos in the program, even through an include folder.

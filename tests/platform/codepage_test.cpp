@@ -64,6 +64,7 @@ TEST(Cp1251, CharactersWithoutAFormBecomeQuestionMarks) {
       {"a😀b", "a?b"},      // outside the basic plane: one character, one '?'
       {"Ωmega ß", "?mega ?"},
       {"ok 中 ok", "ok ? ok"},
+      {"a\u0098b", "a?b"},  // the code of the undefined byte is no character of a file
   };
   for (const Case& c : cases) EXPECT_EQ(ToCp1251(QString::fromUtf8(c.utf8)), c.cp1251) << c.utf8;
 
