@@ -299,7 +299,9 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
   for (const Case& c : cases) {
     const auto breaks = Breaks({{c.file, 1, c.target, c.angled}});
     EXPECT_EQ(!breaks.empty(), c.breaks) << c.file << " -> " << c.target << Joined(breaks);
-    if (!breaks.empty()) EXPECT_NE(breaks[0].find(std::string(c.file) + ":1"), std::string::npos);
+    if (!breaks.empty()) {
+      EXPECT_NE(breaks[0].find(std::string(c.file) + ":1"), std::string::npos);
+    }
   }
 }
 
