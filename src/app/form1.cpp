@@ -39,6 +39,7 @@
 #include "club/session.h"
 #include "club/statistics.h"
 #include "club/account.h"
+#include "clubui/clubdraw.h"
 #include "clubui/clubrequests.h"
 #include "ui/formkit.h"
 #include "ui/formlink.h"
@@ -577,13 +578,7 @@ void TForm1::ShowMenuIcons() {
 }
 
 void TForm1::ShowClubLamp(int status) {
-  static const char* lamps[] = {"LampR24", "LampR24", "LampY24", "LampG24"};
-  QImage picture = platform::LoadImageResource("Account48").convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  {
-    QPainter p(&picture);
-    p.drawImage(24, 0, platform::LoadImageResource(lamps[std::clamp(status, 1, 3)]));
-  }
-  PaintOverBackdrop(ImageAc, picture);
+  PaintOverBackdrop(ImageAc, AccountIcon(status));
   ImageAc->setToolTip(status == 3 ? Text(wRatedGameArmed) : status == 2 ? Text(wLoggedIn) : Text(wNotLoggedIn));
 }
 

@@ -385,15 +385,13 @@ void AccountPage::ComboBox2Change() {
 void AccountPage::ComboBox3Change() { User().Sex = ComboBox3->currentIndex() == 0 ? "M" : "W"; }
 
 void AccountPage::DrawFieldLamp(int x, int y, Lamp colour) {
-  static const char* const kLamps[] = {"LampR24", "LampY24", "LampG24"};
-  const int index = std::clamp(static_cast<int>(colour), 1, 3) - 1;
   {
     QPainter canvas(&page_);
     // The page under the lamp first: the lamps have soft edges.
     canvas.setClipRect(x, y, 24, 24);
     FillPageGradient(canvas, kPageWidth, kPageHeight);
     canvas.setClipping(false);
-    canvas.drawImage(x, y, platform::LoadImageResource(kLamps[index]));
+    canvas.drawImage(x, y, LampPicture(static_cast<int>(colour)));
   }
   picture_->SetPicture(page_);
 }

@@ -1,6 +1,7 @@
 #include "clubui/clubdraw.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QWidget>
 #include <cmath>
 
@@ -9,6 +10,24 @@
 #include "ui/formkit.h"
 
 namespace vellory {
+
+QImage LampPicture(int level) {
+  static const char* const kLamps[] = {"LampR24", "LampY24", "LampG24"};
+  return platform::LoadImageResource(kLamps[std::clamp(level, 1, 3) - 1]);
+}
+
+void DrawAccountIcon(QPainter& canvas, int x, int y, int state) {
+  canvas.drawImage(x, y, platform::LoadImageResource("Account48"));
+  canvas.drawImage(x + 24, y, LampPicture(state));
+}
+
+QImage AccountIcon(int state) {
+  QImage icon(platform::LoadImageResource("Account48").size(), QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::transparent);
+  QPainter canvas(&icon);
+  DrawAccountIcon(canvas, 0, 0, state);
+  return icon;
+}
 
 QFont ClubPageFont(int height) { return CellHeightFont(QStringLiteral("Comic Sans MS"), height, true); }
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
-
 #include <QFont>
+#include <QImage>
+#include <QString>
 
 #include "ui/draw.h"
 
@@ -20,6 +20,17 @@ namespace vellory {
 inline constexpr TColor kClubYellow = 0x00FFFF;
 inline constexpr TColor kClubRed = 0x0000FF;
 inline constexpr char kNoConnect[] = "No Connect";
+
+// The club's lamp of a level: 1 red, 2 yellow, 3 green; a level outside
+// takes the nearest (a member's state 0, never logged in, shows red too).
+QImage LampPicture(int level);
+
+// The account icon: the member's figure with the lamp of its state (red
+// logged out, yellow logged in, green armed for a rated game) in its top
+// right corner, drawn with its top left at (x, y).
+void DrawAccountIcon(QPainter& canvas, int x, int y, int state);
+// The same on a transparent picture of the icon's size.
+QImage AccountIcon(int state);
 
 // The club pages' font: "Comic Sans MS" of that line height, bold.
 QFont ClubPageFont(int height);

@@ -9,6 +9,7 @@
 #include "club/gamerecord.h"
 #include "club/session.h"
 #include "clubui/accountpage.h"
+#include "clubui/clubdraw.h"
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
 #include "clubui/profilepages.h"
@@ -111,14 +112,12 @@ ClubPage* TFAcc1::Page(int index) const {
 void TFAcc1::DrawCurrentPage() { Page(PageControl1->currentIndex())->DrawPage(); }
 
 void TFAcc1::DrawStateIcon(int state) {
-  static const char* lamps[] = {"LampR24", "LampY24", "LampG24"};
   QImage icon(48, 48, QImage::Format_ARGB32_Premultiplied);
   icon.fill(Qt::transparent);
   {
     QPainter p(&icon);
     p.drawImage(-5, -5, background_);
-    p.drawImage(0, 0, platform::LoadImageResource("Account48"));
-    p.drawImage(24, 0, platform::LoadImageResource(lamps[std::clamp(state, 1, 3) - 1]));
+    DrawAccountIcon(p, 0, 0, state);
   }
   ImageIco->SetPicture(icon);
 }

@@ -180,8 +180,7 @@ void TFormServerWrite::DrawResults() {
 }
 
 void TFormServerWrite::DrawLamp(TImageBox* lamp, int check) {
-  static const char* const kLamps[] = {"LampR24", "LampY24", "LampG24"};
-  lamp->SetPicture(BackdropUnder(lamp, platform::LoadImageResource(kLamps[std::clamp(check, 1, 3) - 1])));
+  lamp->SetPicture(BackdropUnder(lamp, LampPicture(check)));
 }
 
 bool TFormServerWrite::eventFilter(QObject* watched, QEvent* event) {
