@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "club/protocol/codec.h"
 #include "server/metrics.h"
 #include "server/secrets.h"
 
@@ -125,30 +126,6 @@ std::string ForwardedFor(const Request& req) {
 std::string SessionOf(const Request& req) {
   const auto cookie = req.find(http::field::cookie);
   return cookie == req.end() ? "" : SessionFromCookieHeader(cookie->value());
-}
-
-// %XX escapes of an address path; nothing when one is malformed.
-std::optional<std::string> PercentDecoded(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] != '%') {
-      out += path[i];
-      continue;
-    }
-    if (i + 2 >= path.size()) return std::nullopt;
-    const auto hex = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
-    const int hi = hex(path[i + 1]), lo = hex(path[i + 2]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
 }
 
 std::vector<std::unique_ptr<asio::io_context>> MakeContexts(std::size_t count) {
@@ -344,7 +321,7 @@ class HttpServer {
     }
     if (get && path.rfind("/photo/", 0) == 0 && path.size() > 7) {
       route = "/photo";
-      const auto name = PercentDecoded(path.substr(7));
+      const auto name = club::PercentDecodePath(path.substr(7));
       co_return name ? service_.Photo(*name) : Reply{400, "", "text/plain"};
     }
     if (get && (path == "/healthz" || path == "/metrics")) {

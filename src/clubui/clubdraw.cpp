@@ -22,7 +22,7 @@ void DrawAccountIcon(QPainter& canvas, int x, int y, int state) {
 }
 
 QImage AccountIcon(int state) {
-  QImage icon(platform::LoadImageResource("Account48").size(), QImage::Format_ARGB32_Premultiplied);
+  QImage icon(48, 48, QImage::Format_ARGB32_Premultiplied);  // the figure's size, as its name says
   icon.fill(Qt::transparent);
   QPainter canvas(&icon);
   DrawAccountIcon(canvas, 0, 0, state);

@@ -53,6 +53,10 @@ std::string PercentEncode(std::string_view cp1251, bool utf8);
 // without "=" has an empty value. A malformed escape stays as it is.
 Fields DecodeForm(std::string_view body);
 
+// The %XX escapes of an address's path decoded ("+" stays itself, as in a
+// path); nothing when an escape is malformed.
+std::optional<std::string> PercentDecodePath(std::string_view path);
+
 // The value of the first field of that name, if any.
 std::optional<std::string> FieldValue(const Fields& fields, std::string_view name);
 
