@@ -29,7 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/mainstate.h"
 #include "app/menuwindows.h"
 #include "controls/quzsuperbutton.h"

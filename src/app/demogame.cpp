@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/mainstate.h"
 #include "app/menuwindows.h"
 #include "game/frame.h"

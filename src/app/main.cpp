@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/commandline.h"
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/menuwindows.h"
 #include "app/processsignals.h"
 #include "club/protocol/appconfig.h"

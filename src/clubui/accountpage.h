@@ -8,7 +8,7 @@
 #include <array>
 
 #include "clubui/accountrules.h"
-#include "clubui/facc1.h"
+#include "clubui/clubwindow.h"
 
 class QCheckBox;
 class QComboBox;

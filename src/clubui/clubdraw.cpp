@@ -7,7 +7,7 @@
 
 #include "controls/rounding.h"
 #include "platform/assets/resources.h"
-#include "ui/formkit.h"
+#include "ui/windowlook.h"
 
 namespace vellory {
 

@@ -15,7 +15,7 @@
 #include "platform/widgets/desktop.h"
 #include "shell/settings.h"
 #include "shell/words.h"
-#include "ui/formlink.h"
+#include "ui/noticewindow.h"
 
 namespace vellory {
 

@@ -11,7 +11,7 @@
 
 #include "club/transport.h"
 #include "platform/net/httpclient.h"
-#include "ui/formkit.h"
+#include "ui/windowlook.h"
 
 class QWidget;
 

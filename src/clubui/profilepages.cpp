@@ -12,12 +12,12 @@
 #include "clubui/clubreads.h"
 #include "clubui/clubrequests.h"
 #include "clubui/clubtext.h"
-#include "clubui/facc2.h"
+#include "clubui/profileeditor.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"
 #include "shell/words.h"
 #include "ui/draw.h"
-#include "ui/formkit.h"
+#include "ui/windowlook.h"
 
 namespace vellory {
 

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "clubui/facc1.h"
+#include "clubui/clubwindow.h"
 
 namespace vellory {
 

@@ -20,8 +20,8 @@
 #include "platform/widgets/gifplayer.h"
 #include "shell/words.h"
 #include "ui/draw.h"
-#include "ui/formkit.h"
-#include "ui/formwidgets.h"
+#include "ui/windowlook.h"
+#include "ui/windowwidgets.h"
 
 namespace vellory {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "clubui/facc1.h"
+#include "clubui/clubwindow.h"
 
 class QLineEdit;
 class QSpinBox;

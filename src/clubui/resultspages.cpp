@@ -17,8 +17,8 @@
 #include "controls/quzsuperbutton.h"
 #include "shell/words.h"
 #include "ui/draw.h"
-#include "ui/formkit.h"
-#include "ui/formwidgets.h"
+#include "ui/windowlook.h"
+#include "ui/windowwidgets.h"
 
 namespace vellory {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "clubui/facc1.h"
+#include "clubui/clubwindow.h"
 
 namespace vellory {
 

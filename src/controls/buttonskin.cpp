@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "controls/bodycolumns.h"
+#include "controls/buttonbodycolours.h"
 #include "controls/rounding.h"
 
 namespace vellory {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "controls/labelmath.h"
+#include "controls/labelgeometry.h"
 
 namespace vellory {
 

@@ -16,13 +16,13 @@
 #include <chrono>
 #include <thread>
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/mainstate.h"
 #include "club/session.h"
 #include "clubui/clubrequests.h"
 #include "app/menuwindows.h"
 #include "controls/quzsuperbutton.h"
-#include "game/formopt.h"
+#include "game/optionswindow.h"
 #include "platform/core/clock.h"
 #include "support/quiet_random.h"
 #include "support/scripted_clock.h"
@@ -33,7 +33,7 @@
 #include "club/protocol/cipher.h"
 #include "shell/champions.h"
 #include "support/tiny_http_server.h"
-#include "ui/formlink.h"
+#include "ui/noticewindow.h"
 #include "shell/settings.h"
 #include "shell/words.h"
 

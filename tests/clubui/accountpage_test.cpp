@@ -16,7 +16,7 @@
 
 #include "club/account.h"
 #include "club/protocol/codec.h"
-#include "clubui/facc1.h"
+#include "clubui/clubwindow.h"
 #include "clubui/flags.h"
 #include "clubui_fixture.h"
 #include "controls/quzsuperbutton.h"

@@ -21,11 +21,11 @@
 #include "clubui/accountpage.h"
 #include "clubui/clubdraw.h"
 #include "clubui/clubrequests.h"
-#include "clubui/facc1.h"
-#include "clubui/facc2.h"
-#include "clubui/formserverread.h"
-#include "clubui/formserverwrite.h"
-#include "clubui/fstat.h"
+#include "clubui/clubwindow.h"
+#include "clubui/profileeditor.h"
+#include "clubui/worldtoptenwindow.h"
+#include "clubui/worldsubmissionwindow.h"
+#include "clubui/statisticswindow.h"
 #include "clubui/resultspages.h"
 #include "controls/quzsuperbutton.h"
 #include "shell/settings.h"
@@ -33,7 +33,7 @@
 #include "support/font_faces.h"
 #include "support/tiny_http_server.h"
 #include "ui/draw.h"
-#include "ui/formkit.h"
+#include "ui/windowlook.h"
 
 namespace vellory::testing {
 namespace {

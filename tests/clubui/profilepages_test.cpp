@@ -12,8 +12,8 @@
 
 #include "club/profile.h"
 #include "clubui/clubreads.h"
-#include "clubui/facc1.h"
-#include "clubui/facc2.h"
+#include "clubui/clubwindow.h"
+#include "clubui/profileeditor.h"
 #include "clubui/profilepages.h"
 #include "controls/quzsuperbutton.h"
 #include "platform/assets/resources.h"

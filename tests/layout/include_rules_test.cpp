@@ -268,10 +268,10 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
     bool breaks;
   };
   const Case cases[] = {
-      {"src/app/form1.cpp", "clubui/clubwindow.h", false, false},
-      {"src/clubui/tab.cpp", "app/form1.h", false, true},        // clubui never includes app
-      {"src/shell/formch.cpp", "game/frame.h", false, true},     // shell never includes game
-      {"src/game/formopt.cpp", "shell/words.h", false, false},   // the game may use the word table
+      {"src/app/mainwindow.cpp", "clubui/clubwindow.h", false, false},
+      {"src/clubui/tab.cpp", "app/mainwindow.h", false, true},   // clubui never includes app
+      {"src/shell/championswindow.cpp", "game/frame.h", false, true},  // shell never includes game
+      {"src/game/optionswindow.cpp", "shell/words.h", false, false},  // the game may use the word table
       {"src/ui/draw.cpp", "shell/words.h", false, true},
       {"src/club/user.cpp", "shell/settings.h", false, true},
       {"src/club/user.cpp", "platform/net/httpclient.h", false, false},
@@ -285,7 +285,7 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
       {"server/store.cpp", "sqlite3.h", true, false},
       {"server/service.cpp", "server/store.h", false, false},
       {"server/service.cpp", "platform/core/system.h", true, true},  // angle brackets hide nothing
-      {"src/app/form1.cpp", "server/store.h", false, true},  // the program never includes the server
+      {"src/app/mainwindow.cpp", "server/store.h", false, true},  // the program never includes the server
       {"src/platform/core/system.cpp", "platform/net/httpclient.h", false, true},
       {"src/platform/core/codepage.cpp", "club/protocol/codec.h", false, false},
       {"src/platform/core/codepage.cpp", "club/session.h", false, true},

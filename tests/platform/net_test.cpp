@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/curlsupport.h"
+#include "platform/net/curlshared.h"
 #include "platform/net/httpclient.h"
 #include "support/tiny_http_server.h"
 

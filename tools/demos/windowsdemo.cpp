@@ -10,12 +10,12 @@
 #include "demos.h"
 
 #include "ui/draw.h"
-#include "game/formbullet.h"
-#include "game/formopt.h"
-#include "shell/formabout.h"
-#include "shell/formch.h"
-#include "ui/formlink.h"
-#include "shell/formname.h"
+#include "game/rewardwindow.h"
+#include "game/optionswindow.h"
+#include "shell/aboutwindow.h"
+#include "shell/championswindow.h"
+#include "ui/noticewindow.h"
+#include "shell/namewindow.h"
 #include "shell/words.h"
 
 namespace vellory {

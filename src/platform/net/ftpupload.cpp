@@ -10,7 +10,7 @@
 #include <memory>
 #include <strings.h>
 
-#include "platform/net/curlsupport.h"
+#include "platform/net/curlshared.h"
 
 namespace vellory::platform {
 namespace {

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/net/curlsupport.h"
+#include "platform/net/curlshared.h"
 
 namespace vellory::platform {
 

@@ -13,7 +13,7 @@
 #include "../art.h"
 // The body colour columns belong to the button; the caps are painted from the
 // very same table so that their inner edge meets the body lines exactly.
-#include "../../../src/controls/bodycolumns.h"
+#include "../../../src/controls/buttonbodycolours.h"
 
 namespace vellory::assets {
 namespace {
