@@ -130,9 +130,11 @@ int main(int argc, char** argv) {
 
   platform::SystemClock clock;
   platform::SystemRandom random;
-  TForm1 form(clock, random, services);
-  WireWindows(form);
-  form.OnClubWindow = nullptr;  // the game alone: the club window would wait for a click
+  MenuWindows windows;
+  MainWindowHooks hooks = windows.Hooks();
+  hooks.OnClubWindow = nullptr;  // the game alone: the club window would wait for a click
+  TForm1 form(clock, random, services, hooks);
+  windows.Create(form);
   FirstPaintWatch firstPaint;
   form.installEventFilter(&firstPaint);
   form.show();

@@ -185,24 +185,26 @@ int RunGameDemo(bool muted) {
   services.PlainMessage = Report;
   platform::SystemClock clock;
   platform::SystemRandom random;
-  TForm1 form(clock, random, services);
-  WireWindows(form);
+  MenuWindows windows;
+  MainWindowHooks hooks = windows.Hooks();
   // Nothing may wait for a player: the hooks that would open a window are quiet.
   QStringList errors;
-  form.OnClubWindow = [](bool) {};
+  hooks.OnClubWindow = [](bool) {};
   // A result in the table needs a name: with none remembered, the table says
   // the demo played it.
   const QString remembered = Settings().PlayerName;
-  form.OnNameEntry = [](const QString& name) { return name.trimmed().isEmpty() ? QString(kDemoPlayerName) : name; };
-  form.OnCartridgeReward = [] {};
-  form.OnWorldTopTenSubmit = [] {};
-  form.OnErrorDialog = [&errors](const QString& text) {
+  hooks.OnNameEntry = [](const QString& name) { return name.trimmed().isEmpty() ? QString(kDemoPlayerName) : name; };
+  hooks.OnCartridgeReward = [] {};
+  hooks.OnWorldTopTenSubmit = [] {};
+  hooks.OnErrorDialog = [&errors](const QString& text) {
     errors << text;
     Report(text);
   };
-  form.OnNotice = [](const QString& a, const QString& b, const QString&) { Report(a + " " + b); };
-  form.OnConfirm = [](const QString&) { return false; };
-  form.OnSaveDialog = [](const QString&, const QString&, const QString&) { return QString(); };
+  hooks.OnNotice = [](const QString& a, const QString& b, const QString&) { Report(a + " " + b); };
+  hooks.OnConfirm = [](const QString&) { return false; };
+  hooks.OnSaveDialog = [](const QString&, const QString&, const QString&) { return QString(); };
+  TForm1 form(clock, random, services, hooks);
+  windows.Create(form);
   if (muted) form.SetMuted(true);
 
   const QString table = form.ChampionsPath();

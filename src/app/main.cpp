@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
   app.setApplicationName("Vellory");
   vellory::platform::SystemClock clock;
   vellory::platform::SystemRandom random;
-  vellory::TForm1 form(clock, random);
-  vellory::WireWindows(form);
+  vellory::MenuWindows windows;
+  vellory::TForm1 form(clock, random, {}, windows.Hooks());
+  windows.Create(form);
   if (line.mute) form.SetMuted(true);
   form.show();
   if (line.fullscreen) form.SetFullScreen(true);

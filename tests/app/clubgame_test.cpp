@@ -114,7 +114,7 @@ TEST_F(ClubGameTest, RatedGameFromTheAccountTabToTheServersTopTen) {
   Open();
   ASSERT_EQ(club::ClubSession().ClubState, club::kLoggedOut);
   int clubWindows = 0;
-  form->OnClubWindow = [&](bool openedForNewGame) {
+  form->Hooks().OnClubWindow = [&](bool openedForNewGame) {
     ++clubWindows;
     TFAcc1 window(openedForNewGame, form.get());
     window.ReadOpeningData();
@@ -132,7 +132,7 @@ TEST_F(ClubGameTest, RatedGameFromTheAccountTabToTheServersTopTen) {
     window.ButtonOk->click();
   };
   int submissions = 0;
-  form->OnWorldTopTenSubmit = [&] {
+  form->Hooks().OnWorldTopTenSubmit = [&] {
     ++submissions;
     TFormServerWrite window(Main().MenuBackground, form.get());
     window.show();
@@ -180,7 +180,7 @@ TEST_F(ClubGameTest, ArmedGameRunsUnratedWhenTheServerIsGone) {
   club::ClubSessionState& s = club::ClubSession();
   ASSERT_TRUE(club::ReadUser(*client_, addresses_, "Ann", "Ann-pw", s.QuzUser));
   s.ClubState = club::kRatedArmed;
-  form->OnClubWindow = [](bool) {};
+  form->Hooks().OnClubWindow = [](bool) {};
   StopServer();
   StartGame();
   EXPECT_TRUE(notices.contains(Text(wCouldNotConnect) + "|" + Text(wGameNotRated) + "|"));
@@ -194,9 +194,9 @@ TEST_F(ClubGameTest, RatedGameEndWithTheServerGoneAsksToRepeat) {
   Open();
   club::ClubSessionState& s = club::ClubSession();
   ASSERT_TRUE(club::ReadUser(*client_, addresses_, "Ann", "Ann-pw", s.QuzUser));
-  form->OnClubWindow = [&s](bool) { s.ClubState = club::kRatedArmed; };
+  form->Hooks().OnClubWindow = [&s](bool) { s.ClubState = club::kRatedArmed; };
   QStringList questions;
-  form->OnConfirm = [&](const QString& question) {
+  form->Hooks().OnConfirm = [&](const QString& question) {
     questions << question;
     return questions.size() < 2;  // yes once, then no
   };
@@ -301,7 +301,7 @@ TEST_F(ClosingDuringAWaitTest, TheClubWindowShowsAtOnceAndClosesWhileItWaits) {
   Open();
   ClickAt(form.get(), QPoint(480, 270));  // leaves the intro
   bool shownBeforeAnyRequest = false;
-  form->OnClubWindow = [&](bool openedForNewGame) {
+  form->Hooks().OnClubWindow = [&](bool openedForNewGame) {
     TFAcc1 window(openedForNewGame, form.get());
     QTimer::singleShot(0, [&] { shownBeforeAnyRequest = window.isVisible() && silent_->Requests() == 0; });
     CloseFromTheFrame([&window] { return &window; }, 300);
@@ -355,7 +355,7 @@ TEST_F(ClosingOnX11Test, TheCloseBoxEndsTheProgramWhileTheClubWindowWaits) {
   Open();
   ClickAt(form.get(), QPoint(480, 270));  // leaves the intro
   bool clubWindowClosed = false;
-  form->OnClubWindow = [&](bool openedForNewGame) {
+  form->Hooks().OnClubWindow = [&](bool openedForNewGame) {
     TFAcc1 window(openedForNewGame, form.get());
     QTimer::singleShot(300, [this] { SendDeleteWindow(form.get()); });
     // Only a program that ignored the close would still have it open here.

@@ -86,16 +86,21 @@ class MainWindowTest : public ::testing::Test {
     Words() = {};
   }
 
-  // Creates the window, shows it and lets the first paint's work run.
-  void Open() {
-    form = std::make_unique<TForm1>(clock, random, services);
-    form->OnErrorDialog = [this](const QString& text) { errors << text; };
-    form->OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + "|" + b + "|" + c); };
-    form->OnEffectPlayed = [this](const char* name) { effects << name; };
-    form->OnNameEntry = [this](const QString& remembered) {
-      offeredNames << remembered;
-      return enteredName;
-    };
+  // Creates the window, shows it and lets the first paint's work run. With
+  // `windows`, the program's own windows open from the menu, and the name
+  // window asks for the name.
+  void Open(MenuWindows* windows = nullptr) {
+    MainWindowHooks hooks = windows ? windows->Hooks() : MainWindowHooks{};
+    hooks.OnErrorDialog = [this](const QString& text) { errors << text; };
+    hooks.OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + "|" + b + "|" + c); };
+    hooks.OnEffectPlayed = [this](const char* name) { effects << name; };
+    if (!windows)
+      hooks.OnNameEntry = [this](const QString& remembered) {
+        offeredNames << remembered;
+        return enteredName;
+      };
+    form = std::make_unique<TForm1>(clock, random, services, std::move(hooks));
+    if (windows) windows->Create(*form);
     form->show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     // The start-up's files arrive from another thread; the first paint's

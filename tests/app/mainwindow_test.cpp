@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, GoodGameEarnsCartridgesAndAPlaceInTheTable) {
   WriteBytes(folder + kSettingsFileName, SettingsFileBytes());
   Open();
   QStringList order;
-  form->OnCartridgeReward = [&] { order << "reward"; effects << "reward window"; };
+  form->Hooks().OnCartridgeReward = [&] { order << "reward"; effects << "reward window"; };
   StartGame();
   FinishGame(1500);
 
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, PackageAndTournamentIconsWithoutTheServer) {
   Open();
   ClickAt(form.get(), QPoint(480, 270));
   QStringList offered;
-  form->OnSaveDialog = [&](const QString& file, const QString& filter, const QString& where) {
+  form->Hooks().OnSaveDialog = [&](const QString& file, const QString& filter, const QString& where) {
     offered << file << filter << where;
     return QString();  // the player cancels: nothing is fetched
   };
@@ -310,8 +310,8 @@ TEST_F(MainWindowTest, PackageAndTournamentIconsWithoutTheServer) {
 // Two switches from the options window's flag bring back every text and
 // picture of the menu and of the options window.
 TEST_F(MainWindowTest, TwoLanguageSwitchesRestoreEveryLabel) {
-  Open();
-  const MenuWindows windows = WireWindows(*form);
+  MenuWindows windows;
+  Open(&windows);
   ClickAt(form.get(), QPoint(480, 270));
   // The menu's figures play through once after it shows: held still, the
   // pictures compared below change with the language alone, however slowly
@@ -413,7 +413,7 @@ TEST_F(MainWindowTest, SilentServerHoldsNeitherTheIntroNorTheExit) {
   MutableConfig().NewsAddress = EncodeText(silent.Address("/news"), Config().NewsKey);
   services.FetchNews = nullptr;  // the built-in fetch
   form = std::make_unique<TForm1>(clock, random, services);
-  form->OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + b + c); };
+  form->Hooks().OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + b + c); };
   form->show();
   for (int i = 0; i < 200 && silent.Connections() == 0; ++i) QTest::qWait(10);
   QApplication::processEvents();
@@ -438,7 +438,7 @@ TEST_F(MainWindowTest, IntroClickDuringTheStartUpEntersTheMenuAfterIt) {
     return QByteArray("NewsVellory2.1#Y#Hello#World##3#");
   };
   form = std::make_unique<TForm1>(clock, random, services);
-  form->OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + b + c); };
+  form->Hooks().OnNotice = [this](const QString& a, const QString& b, const QString& c) { notices << (a + b + c); };
   form->show();
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   ClickAt(form.get(), QPoint(480, 270));
@@ -489,4 +489,42 @@ TEST_F(MainWindowTest, StartedMutedShowsTheMarkOnceTheMenuIsUp) {
   ClickAt(form.get(), QPoint(480, 270));
   EXPECT_TRUE(mark->isVisible());
   EXPECT_TRUE(form->AudioOut().Muted());
+}
+
+// The package downloads like a club request: the window keeps running its
+// events, its title shows how far the download has come, and closing the
+// window ends the download at once, leaving no file.
+TEST_F(MainWindowTest, PackageDownloadRunsUnderTheWindowAndEndsWithIt) {
+  Reply slow{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + std::string(100, 'P')};
+  slow.trickleEveryMs = 20;  // the other 900 bytes would take 18 s
+  TinyHttpServer server({{"/whole.apk", Answer(200, "package bytes")}, {"/slow.apk", slow}});
+  ASSERT_GT(server.port(), 0);
+  Open();
+  ClickAt(form.get(), QPoint(480, 270));
+  form->Hooks().OnSaveDialog = [&](const QString& file, const QString&, const QString& where) { return where + file; };
+  const QString title = form->windowTitle();
+
+  Main().ApkLink = QString::fromStdString(LocalUrl(server.port(), "/whole.apk"));
+  ClickAt(form.get(), QPoint(12 + 24, 60 + 24));
+  EXPECT_EQ(ReadBytes(folder + "whole.apk"), "package bytes");
+  EXPECT_EQ(form->windowTitle(), title);
+
+  Main().ApkLink = QString::fromStdString(LocalUrl(server.port(), "/slow.apk"));
+  QStringList titles;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    titles << form->windowTitle();
+    if (titles.size() == 10) form->close();
+  });
+  watch.start(50);
+  const auto start = std::chrono::steady_clock::now();
+  ClickAt(form.get(), QPoint(12 + 24, 60 + 24));
+  watch.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_GE(titles.size(), 10);  // the window's events ran during the download
+  EXPECT_TRUE(titles.last().startsWith(title + " ")) << titles.last().toStdString();
+  EXPECT_TRUE(titles.last().endsWith("%")) << titles.last().toStdString();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(QFile::exists(folder + "slow.apk"));
+  EXPECT_EQ(QDir(folder).entryList({"slow.apk*"}, QDir::Files), QStringList{});
 }

@@ -84,6 +84,24 @@ bool IsDemoHeader(const std::string& target) {
   return target.rfind("tools/", 0) == 0 || (name.extension() == ".h" && fs::exists(kRoot / "tools/demos" / name));
 }
 
+// The windows other modules offer the program (every "...window.h" and the
+// profile editor).
+bool IsWindowHeader(const std::string& target) {
+  static const std::regex window(R"((clubui|shell|game)/(\w+window|profileeditor)\.h)");
+  return std::regex_match(target, window);
+}
+
+// The app/ files that may know the main window: its own files, the program's
+// entry points, and the file that opens the windows over it. Its parts (the
+// menu screen, the intro, the start-up files, the chains) are handed what
+// they need instead.
+bool MayIncludeMainWindow(const std::string& file) {
+  static const std::set<std::string> files = {"src/app/mainwindow.cpp", "src/app/chainsteps.cpp",
+                                              "src/app/gameround.cpp",  "src/app/menuwindows.cpp",
+                                              "src/app/main.cpp",       "src/app/demogame.cpp"};
+  return files.count(file) > 0;
+}
+
 struct Include {
   std::string file;  // relative to the source root
   int line;
@@ -147,6 +165,14 @@ std::vector<std::string> Breaks(const std::vector<Include>& includes) {
     const std::string to = ModuleOf(inc.target);
     if (to.empty()) {
       fail(inc, "include names no module of src/ (write the path from src/)");
+      continue;
+    }
+    if (from == "app" && inc.target == "app/mainwindow.h" && !MayIncludeMainWindow(inc.file)) {
+      fail(inc, "a part of the main window never includes the main window");
+      continue;
+    }
+    if (from == "app" && IsWindowHeader(inc.target) && inc.file != "src/app/menuwindows.cpp") {
+      fail(inc, "app/ opens the windows of other modules in menuwindows.cpp alone");
       continue;
     }
     if (to == from) continue;
@@ -268,8 +294,7 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
     bool breaks;
   };
   const Case cases[] = {
-      {"src/app/mainwindow.cpp", "clubui/clubwindow.h", false, false},
-      {"src/clubui/tab.cpp", "app/mainwindow.h", false, true},   // clubui never includes app
+            {"src/clubui/tab.cpp", "app/mainwindow.h", false, true},   // clubui never includes app
       {"src/shell/championswindow.cpp", "game/frame.h", false, true},  // shell never includes game
       {"src/game/optionswindow.cpp", "shell/words.h", false, false},  // the game may use the word table
       {"src/ui/draw.cpp", "shell/words.h", false, true},
@@ -286,6 +311,12 @@ TEST(IncludeRules, CheckerNamesEachKindOfBreak) {
       {"server/service.cpp", "server/store.h", false, false},
       {"server/service.cpp", "platform/core/system.h", true, true},  // angle brackets hide nothing
       {"src/app/mainwindow.cpp", "server/store.h", false, true},  // the program never includes the server
+      {"src/app/menuscreen.cpp", "app/mainwindow.h", false, true},  // a part is handed what it needs
+      {"src/app/chainsteps.cpp", "app/mainwindow.h", false, false},
+      {"src/app/mainwindow.cpp", "clubui/clubwindow.h", false, true},  // windows open in menuwindows.cpp
+      {"src/app/menuwindows.cpp", "shell/namewindow.h", false, false},
+      {"src/app/menuwindows.cpp", "clubui/profileeditor.h", false, false},
+      {"src/app/menuscreen.cpp", "clubui/clubdraw.h", false, false},
       {"src/platform/core/system.cpp", "platform/net/httpclient.h", false, true},
       {"src/platform/core/codepage.cpp", "club/protocol/codec.h", false, false},
       {"src/platform/core/codepage.cpp", "club/session.h", false, true},

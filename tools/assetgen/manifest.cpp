@@ -81,6 +81,7 @@ std::vector<ManifestEntry> Build() {
   b.one("GFree", K::Png, 10, 10);
   b.one("GHelp48", K::Png, 48, 48);
   b.one("GStat48", K::Png, 48, 48);
+  b.one("GMute36", K::Png, 36, 36);  // the menu's sound-off mark
   // The four sprites that run round the intro frame: crossed pairs of
   // cartridges with bronze, violet, green and blue tips.
   b.family("GIntro", 1, 4, K::Png, 60, 60);

@@ -148,10 +148,11 @@ Drawing MenuAfterGame(const QImage&) {
   FirstChoice random;
   Drawing d;
   {
-    TForm1 form(clock, random, services);
-    form.OnErrorDialog = [](const QString&) {};
-    form.OnNotice = [](const QString&, const QString&, const QString&) {};
-    form.OnNameEntry = [](const QString&) { return QString("Ann"); };
+    MainWindowHooks hooks;
+    hooks.OnErrorDialog = [](const QString&) {};
+    hooks.OnNotice = [](const QString&, const QString&, const QString&) {};
+    hooks.OnNameEntry = [](const QString&) { return QString("Ann"); };
+    TForm1 form(clock, random, services, hooks);
     form.show();
     for (int i = 0; i < 500 && !form.StartupFinished(); ++i) QTest::qWait(10);
     QWidget* intro = form.childAt(480, 270);

@@ -125,6 +125,7 @@ struct HttpClient::Impl {
   HttpError stopped = HttpError::None;  // why we ended the transfer ourselves
   bool secureSoFar = false;             // a hop of this request went over https
   RequestGroup* group = nullptr;        // the running request's group, if any
+  const TransferProgress* progress = nullptr;  // the running download's listener, if any
 
   Impl() {
     net_detail::InitCurlOnce();
@@ -212,11 +213,12 @@ struct HttpClient::Impl {
     return n;
   }
 
-  static int OnProgress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+  static int OnProgress(void* self, curl_off_t total, curl_off_t down, curl_off_t, curl_off_t up) {
     Impl& d = *static_cast<Impl*>(self);
     // Our own bytes going out count too: a server is not silent while it
     // still receives the request body.
     if (down != d.lastDown || up != d.lastUp) {
+      if (d.progress && *d.progress && down != d.lastDown) (*d.progress)(down, total);
       d.lastDown = down;
       d.lastUp = up;
       d.Heard();
@@ -253,7 +255,8 @@ struct HttpClient::Impl {
   }
 
   HttpResult Run(const std::string& url, const HttpLimits& limits, const std::string* postBody,
-                 const std::string& contentType, std::string* bodyOut, int fileOut) {
+                 const std::string& contentType, std::string* bodyOut, int fileOut,
+                 const TransferProgress* progressOut = nullptr) {
     std::lock_guard lock(requestMutex);
     HttpResult result;
     group = CurrentRequestGroup();
@@ -302,6 +305,7 @@ struct HttpClient::Impl {
 
     body = bodyOut;
     fd = fileOut;
+    progress = progressOut;
     cap = limits.maxBytes;
     received = 0;
     tooLarge = fileFailed = false;
@@ -317,6 +321,7 @@ struct HttpClient::Impl {
     curl_slist_free_all(headers);
     body = nullptr;
     fd = -1;
+    progress = nullptr;
 
     result.error = FromCurl(code);
     if (code == CURLE_ABORTED_BY_CALLBACK && stopped != HttpError::None) result.error = stopped;
@@ -354,7 +359,8 @@ HttpResult HttpClient::Post(const std::string& url, const std::string& body, con
   return result;
 }
 
-HttpResult HttpClient::Download(const std::string& url, const std::string& path, const HttpLimits& limits) {
+HttpResult HttpClient::Download(const std::string& url, const std::string& path, const HttpLimits& limits,
+                                const TransferProgress& progress) {
   HttpResult result;
   std::string temp = path + ".partXXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -365,7 +371,7 @@ HttpResult HttpClient::Download(const std::string& url, const std::string& path,
   // mkostemp makes the file private; a replaced file keeps its permissions.
   struct stat earlier{};
   ::fchmod(fd, ::stat(path.c_str(), &earlier) == 0 ? (earlier.st_mode & 07777) : 0644);
-  result = impl_->Run(url, limits, nullptr, {}, nullptr, fd);
+  result = impl_->Run(url, limits, nullptr, {}, nullptr, fd, &progress);
   const bool flushed = result.ok() && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (result.ok() && !(flushed && closed && ::rename(temp.c_str(), path.c_str()) == 0))

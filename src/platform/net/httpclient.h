@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +68,10 @@ class RequestGroupScope {
 // The group of this thread's requests, or nullptr.
 RequestGroup* CurrentRequestGroup();
 
+// How far a download has come: the bytes received and the whole size (0
+// while the server has not said). Called on the request's thread.
+using TransferProgress = std::function<void(std::int64_t received, std::int64_t total)>;
+
 // One client object: one libcurl handle kept for the object's life and reused
 // by every request, so cookies and open connections carry over. Requests are
 // serialised: a second thread waits for the running request to end.
@@ -98,8 +104,9 @@ class HttpClient {
   // GET into a file: written whole or not at all (temporary file in the same
   // folder, flushed, renamed over); on failure an earlier file at `path`
   // stays unchanged and no temporary file remains. limits.maxBytes caps the
-  // file's size.
-  HttpResult Download(const std::string& url, const std::string& path, const HttpLimits& limits = {});
+  // file's size. `progress`, when given, hears of every step of the transfer.
+  HttpResult Download(const std::string& url, const std::string& path, const HttpLimits& limits = {},
+                      const TransferProgress& progress = {});
 
   // Callable from any thread: the running request (if any) and every later
   // one fail with Aborted at once. There is no way back.

@@ -1692,6 +1692,28 @@ QImage DrawChartIcon(const IconStyle& s) {
   return style::CleanPng(img);
 }
 
+// The menu's sound-off mark: a loudspeaker struck through, light with a dark
+// edge so that it reads over any part of the backdrop.
+QImage DrawMuteMark() {
+  QImage mark(36, 36, QImage::Format_ARGB32_Premultiplied);
+  mark.fill(Qt::transparent);
+  QPainter p(&mark);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPolygonF speaker({{5, 13}, {11, 13}, {19, 6}, {19, 30}, {11, 23}, {5, 23}});
+  p.setPen(QPen(QColor(20, 24, 40), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(240, 236, 220));
+  p.drawPolygon(speaker);
+  // The red cross over a wider dark one: its edge.
+  const QLineF cross[] = {{23, 12, 32, 24}, {32, 12, 23, 24}};
+  p.setPen(QPen(QColor(20, 24, 40), 6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLines(cross, 2);
+  p.setPen(QPen(QColor(230, 40, 30), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLines(cross, 2);
+  p.end();
+  // Every faint edge pixel kept: the mark is drawn over the backdrop as it is.
+  return mark.convertToFormat(QImage::Format_ARGB32);
+}
+
 // ===================================================================== flags
 
 QImage UnionFlag(int w, int h) {
@@ -1895,6 +1917,7 @@ void RegisterGameUiArt(ArtTable& t) {
   t.pictures["Android"] = [](const ManifestEntry&) { return Still(DrawRobotIcon({})); };
   t.pictures["GHelp48"] = [](const ManifestEntry&) { return Still(DrawHelpIcon({})); };
   t.pictures["GStat48"] = [](const ManifestEntry&) { return Still(DrawChartIcon({})); };
+  t.pictures["GMute36"] = [](const ManifestEntry&) { return Still(DrawMuteMark()); };
 
   t.pictures["FlagE"] = [](const ManifestEntry& e) {
     const FlagStyle s;
