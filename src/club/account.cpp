@@ -61,6 +61,14 @@ bool ReadUser(platform::HttpClient& client, const ClubAddresses& addresses, cons
   return answer && ReadUserAnswer(*answer, user);
 }
 
+Login LogIn(platform::HttpClient& client, const ClubAddresses& addresses, const std::string& nick,
+            const std::string& pw) {
+  Login login;
+  login.LoggedIn = ReadUser(client, addresses, nick, pw, login.User);
+  login.User.PwC = EncodeText(login.User.Pw, Config().ClubKey);
+  return login;
+}
+
 std::optional<int32_t> ReadMemberCount(platform::HttpClient& client, const ClubAddresses& addresses) {
   return DollarCount(PostFormText(client, ClubAddressPlain(addresses), "label1=0"));
 }
@@ -116,12 +124,12 @@ bool AutoLogin(platform::HttpClient& client, const ClubAddresses& addresses, con
   for (char& c : pw)
     if (c == ' ' || c == '#' || c == '$') c = '-';
 
-  TQuzUser fresh;
-  const bool loggedIn = ReadUser(client, addresses, stored->Nick, pw, fresh);
-  s.QuzUser = fresh;
-  s.QuzUser.PwC = EncodeText(pw, Config().ClubKey);
-  if (loggedIn) s.ClubState = kLoggedIn;
-  return loggedIn;
+  // The session takes the record also when the club refuses: the program
+  // then runs logged out with the file's nick and password.
+  Login login = LogIn(client, addresses, stored->Nick, pw);
+  s.QuzUser = std::move(login.User);
+  if (login.LoggedIn) s.ClubState = kLoggedIn;
+  return login.LoggedIn;
 }
 
 }  // namespace vellory::club

@@ -22,6 +22,17 @@ int CreateUser(platform::HttpClient& client, const ClubAddresses& addresses, con
 bool ReadUser(platform::HttpClient& client, const ClubAddresses& addresses, const std::string& nick,
               const std::string& pw, TQuzUser& user);
 
+// A login as every caller runs it: ReadUser into a fresh record, whose PwC
+// is then enciphered again from its password. Refused, the record holds the
+// nick, the password and ReadUser's defaults; each caller decides whether
+// the session takes it.
+struct Login {
+  bool LoggedIn = false;
+  TQuzUser User;
+};
+Login LogIn(platform::HttpClient& client, const ClubAddresses& addresses, const std::string& nick,
+            const std::string& pw);
+
 std::optional<int32_t> ReadMemberCount(platform::HttpClient& client, const ClubAddresses& addresses);
 
 // ---- Local user file "QuzUser.quz" ----

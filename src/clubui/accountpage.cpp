@@ -12,8 +12,6 @@
 #include <algorithm>
 
 #include "club/account.h"
-#include "club/gamerecord.h"
-#include "club/profile.h"
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
 #include "club/protocol/codec.h"
@@ -490,17 +488,16 @@ void AccountPage::Button1Click() {
     // The box for rated games is off while logged out: a new member is at 2.
     s.ClubState = club::kLoggedIn;
     ClubRequest([&s] {
-      const club::ClubAddresses addresses = ClubAddressesNow();
       ReadMemberCountNow();
-      club::TQuzUser fresh;
-      // A refused login keeps what the player entered rather than placeholders.
-      if (club::ReadUser(ClubClient(), addresses, s.QuzUser.Nick, s.QuzUser.Pw, fresh)) s.QuzUser = fresh;
-      s.QuzUser.PwC = EncodeText(s.QuzUser.Pw, Config().ClubKey);
-      s.GameRecordRead = club::ReadGameFull(ClubClient(), addresses, s.QuzUser.Nick, s.QuzUser.Pw, s.QuzGame);
-      s.QuzGame.Place = club::ReadPlace(ClubClient(), addresses, s.QuzGame.Rating).value_or(-1);
+      club::Login login = club::LogIn(ClubClient(), ClubAddressesNow(), s.QuzUser.Nick, s.QuzUser.Pw);
+      // A refused login keeps what the player entered rather than placeholders;
+      // the login's cipher is of that same password.
+      if (login.LoggedIn) s.QuzUser = std::move(login.User);
+      else s.QuzUser.PwC = login.User.PwC;
+      ReadNewMemberGameAndPlace();
       s.OwnPhotoLoaded = false;
       s.OwnPhoto.clear();
-      club::ReadInfo(ClubClient(), addresses, s.QuzUser.Nick, s.QuzUser.Info);
+      ReadOwnProfile();
     });
   } else {
     s.ClubState = club::kLoggedOut;
@@ -523,18 +520,16 @@ void AccountPage::Button2Click() {
     s.QuzUser.R04 = s.QuzUser.R05 = s.QuzUser.R06 = 0;
     return;
   }
-  club::TQuzUser fresh;
-  const bool loggedIn = ClubRequest(
-      [&] { return club::ReadUser(ClubClient(), ClubAddressesNow(), s.QuzUser.Nick, s.QuzUser.Pw, fresh); });
-  fresh.PwC = EncodeText(fresh.Pw, Config().ClubKey);
-  if (!loggedIn) {
+  club::Login login =
+      ClubRequest([&s] { return club::LogIn(ClubClient(), ClubAddressesNow(), s.QuzUser.Nick, s.QuzUser.Pw); });
+  if (!login.LoggedIn) {
     ClubMessage(this, Text(wLoginFailed));
     s.GameRecordRead = false;
     s.MemberCountRead = false;
     return;
   }
   s.ClubState = club::kLoggedIn;
-  s.QuzUser = fresh;
+  s.QuzUser = std::move(login.User);
   RefreshAccountControls();
   window_.DrawStateIcon(s.ClubState);
   ClubRequest([] {

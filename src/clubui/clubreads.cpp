@@ -9,12 +9,23 @@
 
 namespace vellory {
 
-void ReadOwnGameAndPlace() {
+namespace {
+
+using GameReader = bool (*)(platform::HttpClient&, const club::ClubAddresses&, const std::string&, const std::string&,
+                            club::TQuzGame&);
+
+void ReadOwnGameAndPlaceWith(GameReader read) {
   club::ClubSessionState& s = club::ClubSession();
   const club::ClubAddresses addresses = ClubAddressesNow();
-  s.GameRecordRead = club::ReadGame(ClubClient(), addresses, s.QuzUser.Nick, s.QuzUser.Pw, s.QuzGame);
+  s.GameRecordRead = read(ClubClient(), addresses, s.QuzUser.Nick, s.QuzUser.Pw, s.QuzGame);
   s.QuzGame.Place = club::ReadPlace(ClubClient(), addresses, s.QuzGame.Rating).value_or(-1);
 }
+
+}  // namespace
+
+void ReadOwnGameAndPlace() { ReadOwnGameAndPlaceWith(club::ReadGame); }
+
+void ReadNewMemberGameAndPlace() { ReadOwnGameAndPlaceWith(club::ReadGameFull); }
 
 void ReadMemberCountNow() {
   club::ClubSessionState& s = club::ClubSession();
@@ -25,11 +36,15 @@ void ReadMemberCountNow() {
 
 void ReadOwnPhotoAndProfile() {
   club::ClubSessionState& s = club::ClubSession();
-  const club::ClubAddresses addresses = ClubAddressesNow();
-  std::optional<std::string> photo = club::ReadPhoto(addresses, s.QuzUser.Nick);
+  std::optional<std::string> photo = club::ReadPhoto(ClubAddressesNow(), s.QuzUser.Nick);
   s.OwnPhotoLoaded = photo.has_value();
   s.OwnPhoto = photo ? std::move(*photo) : std::string();
-  club::ReadInfo(ClubClient(), addresses, s.QuzUser.Nick, s.QuzUser.Info);
+  ReadOwnProfile();
+}
+
+void ReadOwnProfile() {
+  club::ClubSessionState& s = club::ClubSession();
+  club::ReadInfo(ClubClient(), ClubAddressesNow(), s.QuzUser.Nick, s.QuzUser.Info);
 }
 
 void ReadChairman() {

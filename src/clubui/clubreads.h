@@ -10,8 +10,13 @@ namespace vellory {
 
 // The member's game record (GameRecordRead) and the place of its rating.
 void ReadOwnGameAndPlace();
+// The same for a member just created: the game record in the layout the
+// club answers a creation with.
+void ReadNewMemberGameAndPlace();
 // MemberCount and MemberCountRead.
 void ReadMemberCountNow();
+// The member's profile into the user record's Info.
+void ReadOwnProfile();
 // The member's photo (slot 1) and profile.
 void ReadOwnPhotoAndProfile();
 // The profile and photo (slot 2) of the top ten's first member.

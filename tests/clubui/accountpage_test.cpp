@@ -410,6 +410,81 @@ INSTANTIATE_TEST_SUITE_P(Login, AccountLoginFailureTest,
                                            LoginFailureCase{"ServerDown", true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// ---- One login for the start-up, the log-in button and a new account ----
+
+enum class LoginPath { kStartUp, kLogInButton, kCreateButton };
+
+struct SharedLoginCase {
+  const char* name;
+  LoginPath path;
+  bool accepted;
+  std::vector<std::string> before;  // the answers to the requests before the login
+  int state;
+  const char* city;  // what the session's record holds afterwards
+  const char* message;
+};
+void PrintTo(const SharedLoginCase& c, std::ostream* os) { *os << c.name; }
+
+class AccountSharedLoginTest : public AccountPageTest, public ::testing::WithParamInterface<SharedLoginCase> {};
+
+TEST_P(AccountSharedLoginTest, SendsTheSameLoginAndKeepsOnlyTheCipherOfItsPassword) {
+  const SharedLoginCase& c = GetParam();
+  const std::string key = "secret1";
+  if (c.path == LoginPath::kStartUp) {
+    ASSERT_TRUE(club::WriteUserFile(ClubProgramFolder(), "hunter", EncodeText(key, Config().ClubKey)));
+  } else {
+    FillValidForm(Open());  // nick "hunter", city "Paris"
+  }
+  InTurn script;
+  for (const std::string& answer : c.before) script.replies.push_back(Answer(200, answer));
+  script.replies.push_back(
+      Answer(200, c.accepted ? "$Oslo Norway 1-035 W a@b 14.12.2019 xxx xxx xxx 250 0 0$" : "no"));
+  TinyHttpServer server(script);
+  addresses_ = AddressesAt(server.port());  // the reads after the login fail: nothing answers them
+
+  switch (c.path) {
+    case LoginPath::kStartUp:
+      EXPECT_EQ(club::AutoLogin(*client_, addresses_, ClubProgramFolder()), c.accepted);
+      EXPECT_EQ(server.Requests(), 1);
+      break;
+    case LoginPath::kLogInButton:
+      window_->TabSheet1->Button2->click();
+      break;
+    case LoginPath::kCreateButton:
+      window_->TabSheet1->Button1->click();
+      break;
+  }
+
+  const std::vector<ReceivedRequest> received = server.Received();
+  ASSERT_GT(received.size(), c.before.size());
+  const ReceivedRequest& login = received[c.before.size()];
+  EXPECT_EQ(PathOf(login), "/club");
+  EXPECT_EQ(login.Body(), "nick=hunter&pw=" + key + "&label0=0");
+  EXPECT_EQ(messages_, c.message ? QStringList{c.message} : QStringList{});
+  const club::ClubSessionState& s = club::ClubSession();
+  EXPECT_EQ(s.ClubState, c.state);
+  EXPECT_EQ(s.QuzUser.Nick, "hunter");
+  EXPECT_EQ(s.QuzUser.Pw, key);
+  EXPECT_EQ(s.QuzUser.PwC, EncodeText(key, Config().ClubKey));
+  EXPECT_EQ(s.QuzUser.City, c.city);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AccountSharedLoginTest,
+    ::testing::Values(
+        SharedLoginCase{"StartUp", LoginPath::kStartUp, true, {}, club::kLoggedIn, "Oslo", nullptr},
+        // Refused at start-up, the session holds the login's defaults.
+        SharedLoginCase{"StartUpRefused", LoginPath::kStartUp, false, {}, club::kLoggedOut, "#", nullptr},
+        SharedLoginCase{"LogInButton", LoginPath::kLogInButton, true, {}, club::kLoggedIn, "Oslo", nullptr},
+        SharedLoginCase{"LogInButtonRefused", LoginPath::kLogInButton, false, {}, club::kLoggedOut, "Paris",
+                        "Login failed!"},
+        // Created, then the member count, then the login.
+        SharedLoginCase{"CreateButton", LoginPath::kCreateButton, true, {"ok", "$7$"}, club::kLoggedIn, "Oslo",
+                        "Your account has been successfully created!"},
+        SharedLoginCase{"CreateButtonRefused", LoginPath::kCreateButton, false, {"ok", "$7$"}, club::kLoggedIn,
+                        "Paris", "Your account has been successfully created!"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(AccountPageTest, LoggingOutSendsNothingAndKeepsTheUserFile) {
   Join("leaver");
   BecomeMember("leaver", club::kRatedArmed);

@@ -100,8 +100,9 @@ class ClubWindowTest : public ::testing::Test {
   // Makes `nick` the program's member, logged in with the given state.
   void BecomeMember(const std::string& nick, int state = club::kLoggedIn) {
     club::ClubSessionState& s = club::ClubSession();
-    ASSERT_TRUE(club::ReadUser(*client_, addresses_, nick, nick + "-pw", s.QuzUser)) << nick;
-    s.QuzUser.PwC = EncodeText(s.QuzUser.Pw, Config().ClubKey);
+    club::Login login = club::LogIn(*client_, addresses_, nick, nick + "-pw");
+    ASSERT_TRUE(login.LoggedIn) << nick;
+    s.QuzUser = std::move(login.User);
     s.ClubState = state;
   }
 

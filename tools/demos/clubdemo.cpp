@@ -24,12 +24,12 @@
 #include "club/profile.h"
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
-#include "club/protocol/codec.h"
 #include "club/protocol/countries.h"
 #include "club/session.h"
 #include "club/statistics.h"
 #include "club/tournament.h"
 #include "clubui/clubrequests.h"
+#include "clubui/clubtext.h"
 #include "clubui/clubwindow.h"
 #include "clubui/profileeditor.h"
 #include "clubui/worldtoptenwindow.h"
@@ -63,11 +63,14 @@ const SampleMember kMembers[] = {
     {"MegaWombatWW", "Wolverhampton", "1-048", "M", 1690, "Wilhelmina", "Long names, longer cities"},
 };
 
+// The samples are written in UTF-8; the club's records hold its code page.
+std::string SampleText(const char* utf8) { return ToClub(QString::fromUtf8(utf8)); }
+
 club::TQuzUser SampleRecord(const SampleMember& m) {
   club::TQuzUser u;
   u.Nick = m.nick;
   u.Pw = std::string(m.nick) + "-pw";
-  u.City = club::Utf8ToCp1251(m.city);
+  u.City = SampleText(m.city);
   u.Country2 = m.code;
   u.Country1 = CountryOfCode(m.code).key;
   u.Sex = m.sex;
@@ -97,9 +100,9 @@ bool FillClub(const club::ClubAddresses& addresses, const QString& photoDir) {
     club::TQuzUser user;
     if (!club::ReadUser(c, addresses, m.nick, record.Pw, user)) return false;
     club::TInfo14 info;
-    info.Name1 = club::Utf8ToCp1251(m.name);
+    info.Name1 = SampleText(m.name);
     info.Name2 = "Lakeside";
-    info.About = club::Utf8ToCp1251(m.about);
+    info.About = SampleText(m.about);
     info.Telephone = "+47 555 0100";
     info.EMailO = "player@vellory.example";
     info.WebSite = "vellory.example";
@@ -122,7 +125,7 @@ bool FillClub(const club::ClubAddresses& addresses, const QString& photoDir) {
     game.Rating = club::RatingAddScore(game.Kon, m.score, 0, game.Rating, 1);
     game.Best = m.score;
     club::SaveGame(c, addresses, m.nick, pw, game);
-    club::SendWorldResult(c, addresses, m.nick, club::Utf8ToCp1251(m.city), m.code, m.sex, m.score + 400);
+    club::SendWorldResult(c, addresses, m.nick, SampleText(m.city), m.code, m.sex, m.score + 400);
     club::ReportStart(c, addresses, true);
     club::ReportGame(c, addresses, m.score);
   }
@@ -139,10 +142,11 @@ bool FillClub(const club::ClubAddresses& addresses, const QString& photoDir) {
 bool LogInThePlayer(const club::ClubAddresses& addresses) {
   club::ClubSessionState& s = club::ClubSession();
   const SampleMember& m = kMembers[3];
-  if (!club::ReadUser(ClubClient(), addresses, m.nick, std::string(m.nick) + "-pw", s.QuzUser)) return false;
-  s.QuzUser.PwC = EncodeText(s.QuzUser.Pw, Config().ClubKey);
+  club::Login login = club::LogIn(ClubClient(), addresses, m.nick, std::string(m.nick) + "-pw");
+  if (!login.LoggedIn) return false;
+  s.QuzUser = std::move(login.User);
   s.ClubState = club::kRatedArmed;
-  if (const auto place = club::SendWorldResult(ClubClient(), addresses, m.nick, club::Utf8ToCp1251(m.city), m.code, m.sex, 9000))
+  if (const auto place = club::SendWorldResult(ClubClient(), addresses, m.nick, SampleText(m.city), m.code, m.sex, 9000))
     club::RewardWorldPlace(ClubClient(), addresses, *place);
   s.ClubState = club::kLoggedIn;
   return true;
