@@ -253,8 +253,8 @@ Reply Site::Home(const PageRequest& request) {
   const auto have = [this](const std::string& name) { return files_.count(name) > 0; };
   std::string main;
   main += "<section class=\"topten\">\n<h1>" + page.Say(W::TopTen) + "</h1>\n";
-  main += "<p class=\"members\">" + page.Say(W::ClubMembers) + "<b>" + std::to_string(store_.MemberCount()) +
-          "</b></p>\n";
+  main += "<p class=\"members\">" + page.Say(W::ClubMembers) + "<strong>" + std::to_string(store_.MemberCount()) +
+          "</strong></p>\n";
   main += "<table class=\"rank\">\n<thead><tr><th class=\"place\">№</th><th class=\"nick\">" + page.Say(W::Nick) +
           "</th><th class=\"city\">" + page.Say(W::City) + "</th><th class=\"games\">" + page.Say(W::Games) +
           "</th><th class=\"best\">" + page.Say(W::Best) + "</th><th class=\"rating\">" + page.Say(W::Rating) +
@@ -293,8 +293,8 @@ Reply Site::Home(const PageRequest& request) {
               "</td><td class=\"score\">" + std::to_string(row.Score) + "</td></tr>\n";
     }
     if (rows == 0) main += "<tr><td colspan=\"4\" class=\"none\">" + page.Say(W::NoResults) + "</td></tr>\n";
-    main += "</tbody>\n</table>\n<p class=\"count\">" + page.Say(W::AllGames) + " <b>" +
-            std::to_string(store_.WorldCount(table)) + "</b></p>\n</div>\n";
+    main += "</tbody>\n</table>\n<p class=\"count\">" + page.Say(W::AllGames) + " <strong>" +
+            std::to_string(store_.WorldCount(table)) + "</strong></p>\n</div>\n";
   }
   main += "</div>\n</section>\n";
   return PageReply(200, page.Finish(page.Say(W::TopTen), main), request.language);

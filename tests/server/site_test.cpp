@@ -134,7 +134,7 @@ TEST_F(SiteTest, TopTenHoldsTheStoresTenBestInOrderWithTheMemberCount) {
   for (int i = 1; i <= 12; ++i) Play(Add("Player" + std::to_string(i)), i, 1500 + i, 1000 + 10.25 * i);
   Add("Newcomer");
   const std::string html = Home();
-  EXPECT_NE(html.find("Club members: <b>13</b>"), std::string::npos);
+  EXPECT_NE(html.find("Club members: <strong>13</strong>"), std::string::npos);
 
   std::vector<std::string> nicks, games, best, ratings;
   for (const RankedMember& m : store_->TopByRating(std::string(club::GameId), 10)) {
@@ -257,7 +257,7 @@ TEST_F(SiteTest, WorldTablesAndStatisticsFromTheStore) {
   EXPECT_EQ(Texts(windows, "<td class=\"score\">"), std::vector<std::string>({"2450", "2100"}));
   EXPECT_EQ(Texts(windows, "<td class=\"city\">"), std::vector<std::string>({"Oslo", "Moscow"}));
   EXPECT_NE(windows.find("Flag1_035.png"), std::string::npos);
-  EXPECT_NE(windows.find("All games: <b>2</b>"), std::string::npos);
+  EXPECT_NE(windows.find("All games: <strong>2</strong>"), std::string::npos);
   // The Android table writes the country after the city, with no flag.
   EXPECT_EQ(Texts(android, "<td class=\"city\">"), std::vector<std::string>({"Bergen, 1-035"}));
   EXPECT_EQ(android.find("Flag1_035.png"), std::string::npos);
