@@ -185,24 +185,27 @@ def make_members(url, data):
     """Members through the protocol, each with a rated game and a World Top
     Ten result; the hostile nick written into the store as an old club's."""
     players = [("Анна", "Oslo", "1-035", "W", 1900), ("Bob", HOSTILE_CITY, "1-001", "M", 1700)]
+    # The widest names there may be fill the tables, for the phone.
+    players += [(f"WWWWWWWWWWW{i}", "Vladivostokskiy", "2-010", "M", 1600 + i) for i in range(1, 9)]
+    cookies = {}
     for nick, city, country, sex, score in players:
         answer, _ = post(url + "/club", [("nick", nick), ("pw", "secret"), ("city", city), ("country1", "x"),
                                          ("country2", country), ("sex", sex), ("email", "private@mail.example"),
                                          ("dater", "1.2.2020")])
         assert answer == "ok", answer
         _, cookie = post(url + "/club", [("nick", nick), ("pw", "secret"), ("label0", "0")], encoding="utf-8")
-        cookie = cookie.split(";")[0]
+        cookie = cookies[nick] = cookie.split(";")[0]
         for kon, best, rating in ((1, 0, 1), (1, score, score + 1)):
             answer, _ = post(url + "/club", [("nick", nick), ("pw", "secret"), ("anyvlkon", str(kon)),
                                              ("anyvlbest", str(best)), ("anyvlrating", str(rating)),
                                              ("anyvlR1", "0"), ("anyvlR2", "0")], cookie)
             assert answer == "ok", answer
-        answer, _ = post(url + "/wtt", [("gid", "1"), ("nick", nick), ("city", "Oslo" if nick == "Bob" else city),
+        answer, _ = post(url + "/wtt", [("gid", "1"), ("nick", nick), ("city", "Oslo" if city == HOSTILE_CITY else city),
                                         ("country", country), ("score", str(score)), ("R7", sex), ("R8", "2.2"),
                                         ("R9", "#"), ("R10", "#*")], cookie)
         assert answer.startswith("$"), answer
     answer, _ = post(url + "/club", [("nick", "Bob"), ("labelinfosave", "0"), ("namei", "Bob"),
-                                     ("about", HOSTILE_ABOUT)], cookie)
+                                     ("about", HOSTILE_ABOUT)], cookies["Bob"])
     assert answer == "ok", answer
     with sqlite3.connect(os.path.join(data, "club.sqlite"), timeout=10) as db:
         nick = HOSTILE_NICK.encode("cp1251")
@@ -210,7 +213,7 @@ def make_members(url, data):
                    "VALUES (CAST(? AS TEXT), 'x', 'Bergen', 'x', '1-035', 'M', 'private@mail.example', "
                    "'1.2.2020', '', '', '')", (nick,))
         db.execute("INSERT INTO games (nick, tag, kon, best, rating, r1, r2) "
-                   "VALUES (CAST(? AS TEXT), 'anyvl', 2, 1600, 1500.5, 0, '0')", (nick,))
+                   "VALUES (CAST(? AS TEXT), 'anyvl', 2, 1600, 1650.5, 0, '0')", (nick,))
 
 
 def main():
@@ -223,23 +226,26 @@ def main():
     driver = None
     try:
         make_members(url, data)
-        # What the store holds, in its order: ratings 1901, 1701 and 1500.5.
-        expected = ["Анна", "Bob", HOSTILE_NICK]
+        # What the store holds, in its order: ratings 1901, 1701, 1650.5, then
+        # 1609 down to 1602; the eleventh, 1602, is left out.
+        expected = ["Анна", "Bob", HOSTILE_NICK] + [f"WWWWWWWWWWW{i}" for i in range(8, 1, -1)]
 
         driver = Driver(360)
         home = driver.dom(url + "/")
         check("the page renders with its tables", home.cells.get("rating") is not None
               and "Vellory club" in "".join(home.text), str(home.cells))
-        nicks = [text for text in home.cells.get("nick", [])][:3]
-        check("the top ten holds the store's members in order",
-              [n.replace(c, "") for n, c in zip(nicks, home.cells.get("city", []))] == expected, str(nicks))
-        check("the ratings as stored", home.cells.get("rating", [])[:3] == ["1901.000", "1701.000", "1500.500"],
+        # A nick cell holds the city too, shown under the nick on a phone.
+        nicks = [n[:len(n) - len(c)] for n, c in zip(home.cells.get("nick", []), home.cells.get("city", []))][:10]
+        check("the top ten holds the store's ten best in order", nicks == expected, str(nicks))
+        check("the ratings as stored", home.cells.get("rating", [])[:4] == ["1901.000", "1701.000", "1650.500",
+                                                                            "1609.000"],
               str(home.cells.get("rating")))
         check("the games and best scores as stored",
-              home.cells.get("games", [])[:3] == ["1", "1", "2"] and home.cells.get("best", [])[:3] ==
-              ["1900", "1700", "1600"], str(home.cells))
-        check("the World Top Ten holds the results sent",
-              home.cells.get("score", []) == ["1900", "1700"], str(home.cells.get("score")))
+              home.cells.get("games", [])[:3] == ["1", "1", "2"] and home.cells.get("best", [])[:4] ==
+              ["1900", "1700", "1600", "1608"], str(home.cells))
+        check("the World Top Ten holds the ten best results sent",
+              home.cells.get("score", []) == ["1900", "1700"] + [str(1600 + i) for i in range(8, 0, -1)],
+              str(home.cells.get("score")))
         scripts = [t for t, _ in home.tags if t in ("script", "b")]
         check("hostile texts add no element", scripts == [], str(scripts))
         check("the hostile nick and city show as text",
@@ -266,8 +272,9 @@ def main():
 
         for path in ("/", "/stats", "/member/Bob", link, "/?lang=ru", "/member/%D0%90%D0%BD%D0%BD%D0%B0?lang=ru"):
             scroll, inner, state = driver.widths(url + path)
-            check(f"360 px, {path}: no horizontal scroll ({scroll} <= {inner})",
-                  state == "complete" and inner == 360 and scroll <= inner)
+            # A phone widens its viewport to content that overflows.
+            check(f"360 px, {path}: no horizontal scroll (content {scroll} px, viewport {inner} px)",
+                  state == "complete" and scroll <= 360 and inner == 360)
 
         if SCREENSHOTS:
             os.makedirs(SCREENSHOTS, exist_ok=True)
