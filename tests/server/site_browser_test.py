@@ -286,6 +286,12 @@ def main():
             for name, path in (("site-phone-en", "/"), ("site-phone-ru", "/?lang=ru"), ("site-member-phone-en",
                                                                                             "/member/Bob")):
                 driver.screenshot(url + path, os.path.join(SCREENSHOTS, name + ".png"))
+            # Small files for the documentation: 256 colours are plenty for these pages.
+            from PIL import Image
+            for name in os.listdir(SCREENSHOTS):
+                if name.startswith("site-") and name.endswith(".png"):
+                    file = os.path.join(SCREENSHOTS, name)
+                    Image.open(file).convert("RGB").quantize(256, method=Image.Quantize.FASTOCTREE).save(file, optimize=True)
     finally:
         if driver:
             driver.close()
