@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Load on the reference club server: for SECONDS, two wrk processes at once
+# Load on the reference club server: for SECONDS, three wrk processes at once
 # against the server, the club's request mix (bench/load/club_mix.lua) on most
-# connections and the GET /news baseline (bench/load/news.lua) on the rest
-# (one in eight). Prints both RESULT lines and a final line with the
-# requests per second and p50/p99 latency of each and their ratio (mix/baseline).
+# connections, the GET /news baseline (bench/load/news.lua) on one in eight and
+# the club's public page, GET / (the top ten and the World Top Ten from the
+# store), on another one in eight. Prints the three RESULT lines and a final
+# line with the requests per second and p50/p99 latency of each and the ratio
+# mix/baseline.
 #   bench/club_load.sh [--server PATH] [--fast-hash] [--postgres] [--instances N]
 #                      [SECONDS] [CONNECTIONS]                 defaults 30 and 64
 # --server PATH measures another build (default build/server/vellory-club,
@@ -40,14 +42,16 @@ while [ $# -gt 0 ]; do
 done
 seconds="${1:-30}"
 connections="${2:-64}"
-[ "$connections" -ge 2 ] || { echo "club_load.sh: CONNECTIONS must be 2 or more" >&2; exit 2; }
+[ "$connections" -ge 3 ] || { echo "club_load.sh: CONNECTIONS must be 3 or more" >&2; exit 2; }
 [[ "$instances" =~ ^[1-9][0-9]?$ ]] || { echo "club_load.sh: --instances wants a number from 1 to 99" >&2; exit 2; }
 baseline=$(( connections / 8 > 0 ? connections / 8 : 1 ))
-mix=$(( connections - baseline ))
+pages=$baseline
+mix=$(( connections - baseline - pages ))
 # At least one wrk thread per instance, where the connections allow it.
 mixThreads=$(( instances > 2 ? instances : 2 ))
 mixThreads=$(( mixThreads > mix ? mix : mixThreads ))
 newsThreads=$(( instances > baseline ? baseline : instances ))
+pageThreads=$newsThreads
 # Twice the mix's connections: each wrk thread then saves more members in
 # turn than it has connections, so a member's saves never overlap.
 members=$(( 2 * mix ))
@@ -140,21 +144,23 @@ for port in "${ports[@]}"; do
 done
 echo "logged_in_s=$(echo "$(date +%s.%N) - $warmed" | bc)"
 
-run() {  # SCRIPT THREADS CONNECTIONS OUTPUT
+run() {  # SCRIPT THREADS CONNECTIONS OUTPUT [PATH]
   VELLORY_LOAD_MEMBERS="$members" VELLORY_LOAD_THREADS="$2" VELLORY_LOAD_PORTS="$spreadPorts" \
-    wrk -t "$2" -c "$3" -d "${seconds}s" --timeout 10s -s "bench/load/$1" "$url" >"$4" 2>&1
+    VELLORY_LOAD_PATH="${5:-/news}" wrk -t "$2" -c "$3" -d "${seconds}s" --timeout 10s -s "bench/load/$1" "$url" >"$4" 2>&1
 }
 run club_mix.lua "$mixThreads" "$mix" "$data/mix.out" &
 mixJob=$!
 run news.lua "$newsThreads" "$baseline" "$data/news.out" &
 newsJob=$!
-wait "$mixJob" "$newsJob"
+run news.lua "$pageThreads" "$pages" "$data/page.out" / &
+pageJob=$!
+wait "$mixJob" "$newsJob" "$pageJob"
 load="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 result() {  # OUTPUT KEY
   grep '^RESULT' "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"
 }
-for run in mix news; do
+for run in mix news page; do
   grep -q '^RESULT' "$data/$run.out" || { echo "club_load.sh: wrk ($run) gave no result" >&2; cat "$data/$run.out" >&2; exit 1; }
   echo "$run connections=$([ $run = mix ] && echo "$mix" || echo "$baseline") $(grep '^RESULT' "$data/$run.out")"
   # wrk's split of the errors (connect, read, write, timeout), when there are any.
@@ -164,5 +170,7 @@ ratio="$(awk -v m="$(result "$data/mix.out" rps)" -v n="$(result "$data/news.out
 echo "mix_rps=$(result "$data/mix.out" rps) mix_p50_ms=$(result "$data/mix.out" p50_ms)" \
   "mix_p99_ms=$(result "$data/mix.out" p99_ms) news_rps=$(result "$data/news.out" rps)" \
   "news_p50_ms=$(result "$data/news.out" p50_ms) news_p99_ms=$(result "$data/news.out" p99_ms)" \
+  "page_rps=$(result "$data/page.out" rps) page_p50_ms=$(result "$data/page.out" p50_ms)" \
+  "page_p99_ms=$(result "$data/page.out" p99_ms)" \
   "ratio=$ratio hashing=$hashing store=$store instances=$instances seconds=$seconds connections=$connections" \
   "load=\"$load\""

@@ -2,8 +2,11 @@
 # The club server's HTTP core under load: each row starts a fresh server,
 # measures one case and prints one line with its figures.
 #   bench/club_load_rows.sh [--server PATH] [--seconds N] [--idle N] [--trickle N] [ROW...]
-# ROW is a name or its number (default: all five, in this order):
+# ROW is a name or its number (default: all six, in this order):
 #   1 news64    GET /news alone, wrk -t2 -c64: requests/s, p50, p99
+#   6 page64    the club's public page GET / alone, as news64, with the top ten
+#               and the World Top Ten full (members, rated games and results
+#               made through the club's requests before the run)
 #   2 news1000  GET /news alone at 1,000 connections
 #   3 idle      IDLE connections (default 10,000) held open, each answered once
 #               and then silent (bench/load/slow_clients.py idle), while GET /news
@@ -54,7 +57,7 @@ for n in "$seconds" "$idleCount" "$trickleCount"; do
   [[ "$n" =~ ^[1-9][0-9]*$ ]] || { echo "club_load_rows.sh: --seconds, --idle and --trickle want whole numbers" >&2; exit 2; }
 done
 rows=()
-for row in "${@:-1 2 3 4 5}"; do
+for row in "${@:-1 2 3 4 5 6}"; do
   for r in $row; do
     case "$r" in
       1|news64) rows+=(news64) ;;
@@ -62,7 +65,8 @@ for row in "${@:-1 2 3 4 5}"; do
       3|idle) rows+=(idle) ;;
       4|trickle) rows+=(trickle) ;;
       5|mix) rows+=(mix) ;;
-      *) echo "club_load_rows.sh: unknown row $r (news64 news1000 idle trickle mix, or 1-5)" >&2; exit 2 ;;
+      6|page64) rows+=(page64) ;;
+      *) echo "club_load_rows.sh: unknown row $r (news64 news1000 idle trickle mix page64, or 1-6)" >&2; exit 2 ;;
     esac
   done
 done
@@ -109,21 +113,21 @@ childOf() {
   echo "$child"
 }
 
-# rowServer NAME CONNECTIONS: a fresh server for the row, with room for
-# CONNECTIONS; sets url and serverPid.
+# rowServer NAME CONNECTIONS [OPTION...]: a fresh server for the row, with room
+# for CONNECTIONS; sets url and serverPid.
 rowServer() {
   local caps
   read -r -a caps <<<"$(connectionCaps "$server" $(( $2 + 64 )))"
-  startServer "$server" "$data/$1-server.log" 600 --data "$data/$1" "${caps[@]}" || return 1
+  startServer "$server" "$data/$1-server.log" 600 --data "$data/$1" "${caps[@]}" "${@:3}" || return 1
   pids+=("$startedPid")
   url="http://127.0.0.1:$startedPort"
   serverPid="$(childOf "$startedPid")"
 }
 
-# news CONNECTIONS SECONDS OUTPUT: wrk on GET /news; prints the figures of its
-# RESULT line (or says it gave none).
+# news CONNECTIONS SECONDS OUTPUT [PATH]: wrk on GET /news (or PATH); prints
+# the figures of its RESULT line (or says it gave none).
 news() {
-  timeout -k 5 $(( $2 + 60 )) wrk -t 2 -c "$1" -d "${2}s" --timeout 2s -s bench/load/news.lua "$url" >"$3" 2>&1 || true
+  VELLORY_LOAD_PATH="${4:-/news}" timeout -k 5 $(( $2 + 60 )) wrk -t 2 -c "$1" -d "${2}s" --timeout 2s -s bench/load/news.lua "$url" >"$3" 2>&1 || true
   if grep -q '^RESULT' "$3"; then
     grep '^RESULT' "$3" | sed 's/^RESULT //; s/ refused=[0-9]*//'
   else
@@ -184,6 +188,28 @@ rowNews() {  # NAME CONNECTIONS
   echo "$1 connections=$2 $(news "$2" "$seconds" "$data/$1.out") $(load)"
 }
 
+# Twelve members, each with a rated game and a World Top Ten result, through
+# the club's own requests, then GET / alone.
+rowPage() {
+  # Games ended at once, and hashing that costs nothing: the row measures the page.
+  rowServer page64 64 --rated-game-seconds 0 --fast-hash || { echo "page64 server_did_not_start"; return; }
+  local i cookie
+  for i in $(seq 12); do
+    curl -sS --max-time 30 -o /dev/null "$url/club" \
+      --data "nick=page$i&pw=pw-load&city=Oslo&country1=Norway&country2=1-035&sex=M&email=&dater=14.12.2019"
+    cookie="$(curl -sS --max-time 30 -D - -o /dev/null "$url/club" --data "nick=page$i&pw=pw-load&label0=0" |
+      sed -n 's/^Set-Cookie: \([^;]*\).*/\1/Ip' | tr -d '\r')"
+    curl -sS --max-time 30 -o /dev/null -H "Cookie: $cookie" "$url/club" \
+      --data "nick=page$i&pw=pw-load&anyvlkon=1&anyvlbest=0&anyvlrating=1&anyvlR1=0&anyvlR2=0"
+    curl -sS --max-time 30 -o /dev/null -H "Cookie: $cookie" "$url/club" \
+      --data "nick=page$i&pw=pw-load&anyvlkon=1&anyvlbest=$(( 1600 + 10 * i ))&anyvlrating=$(( 1601 + 10 * i ))&anyvlR1=0&anyvlR2=0"
+    curl -sS --max-time 30 -o /dev/null -H "Cookie: $cookie" "$url/wtt" \
+      --data "gid=1&nick=page$i&city=Oslo&country=1-035&score=$(( 1600 + 10 * i ))&R7=M&R8=2.2&R9=%23&R10=%23*"
+  done
+  echo "page64 connections=64 rows=$(curl -sS --max-time 10 "$url/" | grep -c '<td class="score">')" \
+    "$(news 64 "$seconds" "$data/page64.out" /) $(load)"
+}
+
 rowIdle() {
   local measured=$(( seconds < 10 ? seconds : 10 )) ready before after
   rowServer idle $(( idleCount + 64 )) || { echo "idle server_did_not_start"; return; }
@@ -230,6 +256,7 @@ for row in "${rows[@]}"; do
     idle) rowIdle ;;
     trickle) rowTrickle ;;
     mix) rowMix ;;
+    page64) rowPage ;;
   esac
   stopRow
 done

@@ -8,7 +8,9 @@
 #    instances of the built server (one shared SQLite file, each instance its
 #    own news text) with a throwaway certificate: the club's paths answer over
 #    TLS (HTTP/2) and plain HTTP, requests reach both instances, other paths
-#    get 404, and with one instance stopped every request still succeeds.
+#    get 404, the public pages come from nginx's cache on a second request and
+#    in the language Accept-Language asks for, and with one instance stopped
+#    every request still succeeds.
 # Everything listens on 127.0.0.1 on free ports, in a temporary folder, and is
 # stopped at the end. Exit 0 when every check passed, 77 when a tool is
 # missing, 1 otherwise.
@@ -75,9 +77,15 @@ openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=club.example.org -days 1 \
 sed -e "s#/etc/letsencrypt/live/club.example.org/#$t/#; s#/etc/nginx/snippets/#$t/#" \
   -e "s#listen 443 #listen 127.0.0.1:$tls #; s#listen 80;#listen 127.0.0.1:$plain;#; /listen \[::\]/d" \
   -e "s#127.0.0.1:8801#127.0.0.1:${ports[0]}#; s#127.0.0.1:8802#127.0.0.1:${ports[1]}#" \
+  -e "s#/var/cache/nginx/vellory-club#$t/cache#" \
   "$root/deploy/nginx-vellory-club.conf" >"$t/vellory-club.conf"
 cp "$root/deploy/nginx-vellory-club-proxy.conf" "$t/vellory-club-proxy.conf"
+# Under root, nginx's workers would run as a user who cannot enter the
+# temporary folder, where the page cache lives: they run as root here.
+workerUser=""
+[ "$(id -u)" -eq 0 ] && workerUser="user root;"
 cat >"$t/nginx.conf" <<EOF
+$workerUser
 pid $t/nginx.pid;
 error_log $t/error.log;
 worker_processes 1;
@@ -120,6 +128,17 @@ done
 check "the member logs in through either instance (6 of 6)" [ "$logins" = 6 ]
 check "a path outside the club's gets 404" [ "$(ask "$tlsUrl/club/../etc/passwd" | tail -1)" = "2 404" ]
 check "a photo name outside NAME.jpg gets 404" [ "$(ask "$tlsUrl/photo/a/b.jpg" | tail -1)" = "2 404" ]
+
+# ---- The public pages through the cache ----
+ask "$tlsUrl/" -H 'Accept-Language: en' >"$t/page1"
+check "the club's page answers over TLS" bash -c "[ \"\$(tail -1 '$t/page1')\" = '2 200' ] && grep -q 'Club members: <strong>1<' '$t/page1'"
+ask "$tlsUrl/" -H 'Accept-Language: en' -D "$t/page2.head" >/dev/null
+check "a second request for the page comes from nginx's cache" grep -qi '^x-cache-status: HIT' "$t/page2.head"
+check "Accept-Language ru gets the Russian page, cached apart" \
+  bash -c "curl -sS --max-time 10 -H 'Accept-Language: ru' http://127.0.0.1:$plain/ | grep -q 'Членов клуба'"
+check "the stylesheet and a flag through nginx" bash -c "[ \"\$(curl -sS -o /dev/null -w '%{http_code}' http://127.0.0.1:$plain/site/site.css)\" = 200 ] &&
+  [ \"\$(curl -sS -o /dev/null -w '%{http_code}' http://127.0.0.1:$plain/site/img/Flag1_035.png)\" = 200 ]"
+check "a member's card" bash -c "curl -sS --max-time 10 http://127.0.0.1:$plain/member/Checker | grep -q '>Checker<'"
 
 kill "${pids[1]}"
 wait "${pids[1]}" 2>/dev/null || true

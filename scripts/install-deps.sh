@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth sox libsox-fmt-mp3
   clang libclang-rt-14-dev
   wrk
+  chromium chromium-driver  # the tests only: the club server's pages in a browser
   dpkg-dev file librsvg2-bin desktop-file-utils appstream man-db groff-base
 )
 

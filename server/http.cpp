@@ -136,9 +136,10 @@ std::vector<std::unique_ptr<asio::io_context>> MakeContexts(std::size_t count) {
 
 class HttpServer {
  public:
-  HttpServer(const CommandLine& options, ClubService& service)
+  HttpServer(const CommandLine& options, ClubService& service, Site& site)
       : options_(options),
         service_(service),
+        site_(site),
         counts_(options.maxConnections, options.maxConnectionsPerAddress),
         cores_(std::max(1u, std::thread::hardware_concurrency())),
         contexts_(MakeContexts(options.ioThreads > 0 ? static_cast<std::size_t>(options.ioThreads) : cores_)),
@@ -324,6 +325,26 @@ class HttpServer {
       const auto name = club::PercentDecodePath(path.substr(7));
       co_return name ? service_.Photo(*name) : Reply{400, "", "text/plain"};
     }
+    if (get && (path == "/" || path == "/stats" || path.rfind("/member/", 0) == 0)) {
+      // The public pages read the store as club requests do.
+      const std::string_view query = path.size() < target.size() ? target.substr(path.size() + 1) : "";
+      PageRequest page;
+      page.language = ChooseLanguage(query, req[http::field::accept_language], &page.languageInQuery);
+      if (path == "/") {
+        route = "/";
+        co_return co_await OnPool(stores_, [&] { return site_.Home(page); });
+      }
+      if (path == "/stats") {
+        route = "/stats";
+        co_return co_await OnPool(stores_, [&] { return site_.Statistics(page); });
+      }
+      route = "/member";
+      co_return co_await OnPool(stores_, [&] { return site_.Member(path.substr(8), page); });
+    }
+    if (get && path.rfind("/site/", 0) == 0) {
+      route = "/site";
+      co_return site_.File(path.substr(6));
+    }
     if (get && (path == "/healthz" || path == "/metrics")) {
       // The operator's: from this host only, unless the options open them.
       route = path == "/metrics" ? "/metrics" : "/healthz";
@@ -370,6 +391,7 @@ class HttpServer {
       res.set(http::field::content_type, reply.contentType);
       res.set("X-Content-Type-Options", "nosniff");  // and no browser guesses otherwise
       if (!reply.newSession.empty()) res.set(http::field::set_cookie, SessionCookieValue(reply.newSession));
+      for (const auto& [name, value] : reply.headers) res.set(name, value);
       res.keep_alive(keepAlive);
       res.prepare_payload();
     };
@@ -408,6 +430,7 @@ class HttpServer {
 
   const CommandLine& options_;
   ClubService& service_;
+  Site& site_;
   std::vector<std::string> trustedProxies_;
   Metrics metrics_;
   ConnectionCounts counts_;
@@ -436,9 +459,9 @@ void AllowDescriptors(int connections) {
 
 }  // namespace
 
-int ServeHttp(const CommandLine& options, ClubService& service, const sigset_t& stopSignals) {
+int ServeHttp(const CommandLine& options, ClubService& service, Site& site, const sigset_t& stopSignals) {
   AllowDescriptors(options.maxConnections);
-  HttpServer server(options, service);
+  HttpServer server(options, service, site);
   const int port = server.Listen();
   if (port <= 0) {
     std::cerr << "vellory-club: cannot listen on " << options.host << ":" << options.port << "\n";

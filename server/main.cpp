@@ -15,6 +15,7 @@
 #include "server/options.h"
 #include "server/pgstore.h"
 #include "server/service.h"
+#include "server/site.h"
 #include "server/sqlitestore.h"
 
 namespace {
@@ -98,7 +99,18 @@ int main(int argc, char** argv) {
     serviceOptions.ratedGameMinMs = options->ratedGameMinMs;
     ClubService service(*store, options->dataDir, serviceOptions);
 
-    return ServeHttp(*options, service, stopSignals);
+    std::error_code ec;
+    const std::filesystem::path siteDir =
+        options->siteDir.empty() ? DefaultSiteFolder(std::filesystem::read_symlink("/proc/self/exe", ec))
+                                 : std::filesystem::path(options->siteDir);
+    // Asked as a browser asks for it: the nick in UTF-8.
+    Site site(*store, siteDir, [&service](const std::string& nick) {
+      return service.Photo(club::Cp1251ToUtf8(nick) + ".jpg").status == 200;
+    });
+    // The club works without its pages' files; the pages then come bare.
+    if (!site.HasFiles()) std::cerr << "vellory-club: no stylesheet in " << siteDir << " (see --site)\n";
+
+    return ServeHttp(*options, service, site, stopSignals);
   } catch (const std::exception& e) {
     std::cerr << "vellory-club: " << e.what() << "\n";
     return 1;

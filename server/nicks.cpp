@@ -1,5 +1,7 @@
 #include "server/nicks.h"
 
+#include "club/protocol/codec.h"
+
 namespace vellory::server {
 
 namespace {
@@ -28,6 +30,11 @@ bool MixesLatinAndCyrillic(std::string_view nick) {
     cyrillic = cyrillic || IsCyrillic(static_cast<unsigned char>(ch));
   }
   return latin && cyrillic;
+}
+
+std::string NickFromAddress(std::string_view decoded) {
+  const std::string fromUtf8 = club::Utf8ToCp1251(decoded);
+  return club::Cp1251ToUtf8(fromUtf8) == decoded ? fromUtf8 : std::string(decoded);
 }
 
 }  // namespace vellory::server

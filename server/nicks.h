@@ -15,4 +15,9 @@ std::string FoldedNick(std::string_view nick);
 // The nick holds a Latin letter and a Cyrillic one.
 bool MixesLatinAndCyrillic(std::string_view nick);
 
+// A nick as an address spells it (after its %XX escapes): the game writes the
+// code page 1251 bytes, a browser UTF-8. Text that reads as UTF-8 and has a
+// code page 1251 form is taken as UTF-8; anything else as the bytes.
+std::string NickFromAddress(std::string_view decoded);
+
 }  // namespace vellory::server

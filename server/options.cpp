@@ -11,7 +11,9 @@ std::string Usage() {
       "Usage: vellory-club [options]\n"
       "The reference club server: the club's accounts, game records, currency and\n"
       "profiles (POST /club), the World Top Ten (POST /wtt), the statistics (POST /stat),\n"
-      "the news and paths files (GET /news, /paths) and the photos (GET /photo/NICK.jpg).\n"
+      "the news and paths files (GET /news, /paths) and the photos (GET /photo/NICK.jpg);\n"
+      "and the club's public pages: the rankings (GET /), a member's card\n"
+      "(GET /member/NICK) and the statistics (GET /stats).\n"
       "\n"
       "  --listen HOST:PORT         address to listen on (default 127.0.0.1:8765); port 0\n"
       "                             picks a free one; the chosen address is printed as\n"
@@ -23,6 +25,9 @@ std::string Usage() {
       "                             or a SQLite file (default DIR/club.sqlite)\n"
       "  --photos DIR               the photo folder, shared with the FTP server and with\n"
       "                             the other instances (default DIR/photos)\n"
+      "  --site DIR                 the public pages' stylesheet and pictures (default:\n"
+      "                             site/ beside the executable, or the installed\n"
+      "                             share/vellory-club/site)\n"
       "  --allow-remote             allow a HOST that is not a loopback address\n"
       "  --monitoring-anywhere      answer GET /metrics (Prometheus text) and GET /healthz\n"
       "                             from any address (default: loopback only)\n"
@@ -96,7 +101,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (a == "--ftp-login-env") {
       c.ftpLoginEnv = true;
     } else if (!hasValue && (a == "--listen" || a == "--data" || a == "--database" || a == "--photos" ||
-                             a == "--config" || a == "--import" || a == "--transfer-timeout" ||
+                             a == "--site" || a == "--config" || a == "--import" || a == "--transfer-timeout" ||
                              a == "--rated-game-seconds" || a == "--max-connections" ||
                              a == "--max-connections-per-address" || a == "--head-timeout" ||
                              a == "--body-timeout" || a == "--idle-timeout" || a == "--trusted-proxy" || a == "--io-threads")) {
@@ -114,6 +119,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       c.database = args[++i];
     } else if (a == "--photos") {
       c.photosDir = args[++i];
+    } else if (a == "--site") {
+      c.siteDir = args[++i];
     } else if (a == "--config") {
       c.configFile = args[++i];
     } else if (a == "--import") {

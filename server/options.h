@@ -16,6 +16,8 @@ struct CommandLine {
   std::string database;
   // Empty: DATADIR/photos.
   std::string photosDir;
+  // The public pages' stylesheet and pictures; empty: beside the executable.
+  std::string siteDir;
   bool allowRemote = false;
   // /metrics and /healthz answer any address, not only loopback.
   bool monitoringAnywhere = false;

@@ -535,9 +535,7 @@ Reply ClubService::Photo(std::string_view fileName) {
   if (fileName.size() <= suffix.size() || fileName.substr(fileName.size() - suffix.size()) != suffix) return refused;
   // The game asks in code page 1251, a browser in UTF-8; the files are named
   // in code page 1251, as the game uploads them.
-  const std::string asked(fileName.substr(0, fileName.size() - suffix.size()));
-  const std::string fromUtf8 = club::Utf8ToCp1251(asked);
-  const std::string nick = club::Cp1251ToUtf8(fromUtf8) == asked ? fromUtf8 : asked;
+  const std::string nick = NickFromAddress(fileName.substr(0, fileName.size() - suffix.size()));
   if (nick.find('/') != std::string::npos || nick.find('\\') != std::string::npos ||
       nick.find("..") != std::string::npos || !GoodNick(nick))
     return refused;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "club/protocol/codec.h"
 #include "server/logins.h"
@@ -53,6 +55,8 @@ struct Reply {
   std::string newSession;
   // When not empty, the answer's body is this file, sent as it is read.
   std::filesystem::path file;
+  // More header fields (the pages' caching and content policy).
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 // The cookie that carries a session.

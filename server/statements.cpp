@@ -73,7 +73,7 @@ constexpr Statement kStatements[] = {
     // Held to the end of the transaction.
     {kLockMember, "SELECT 1 FROM members WHERE nick = ?1 {for update}"},
     {kTopByRating,
-     "SELECT {m.member}, g.rating FROM games g JOIN members m ON m.nick = g.nick WHERE g.tag = ?1 AND g.kon > 0 "
+     "SELECT {m.member}, g.rating, g.kon, g.best FROM games g JOIN members m ON m.nick = g.nick WHERE g.tag = ?1 AND g.kon > 0 "
      "ORDER BY g.rating DESC, m.nick {bytewise} LIMIT ?2"},
     {kCountRatedAbove, "SELECT COUNT(*) FROM games WHERE tag = ?1 AND kon > 0 AND rating > ?2"},
     {kHoldTransfer,
@@ -260,7 +260,8 @@ Member MemberFrom(const Row& row) {
 }
 
 RankedMember RankedFrom(const Row& row) {
-  return {MemberAt(row).user, row.Real(static_cast<int>(kMemberColumns.size()))};
+  const int at = static_cast<int>(kMemberColumns.size());
+  return {MemberAt(row).user, row.Real(at), Int32(row, at + 1), Int32(row, at + 2)};
 }
 
 StoredGame GameFrom(const Row& row) {

@@ -42,6 +42,7 @@ struct StoredGame {
 struct RankedMember {
   club::TQuzUser user;
   double rating = 0;
+  int32_t kon = 0, best = 0;
 };
 
 // A credit to another member, held until the same session debits itself.

@@ -1,4 +1,5 @@
--- The baseline: the plainest answer the server gives, a small file.
+-- The baseline: the plainest answer the server gives, a small file; or, with
+-- VELLORY_LOAD_PATH, another GET (the club's public page "/").
 -- Counts the requests sent, so that the result can say how many were still
 -- unanswered when the run ended (wrk itself counts only late answers).
 local folder = debug.getinfo(1, "S").source:match("^@(.-)[^/]*$")
@@ -11,10 +12,12 @@ setup = function(thread)
   table.insert(threads, thread)
 end
 
+local path = os.getenv("VELLORY_LOAD_PATH") or "/news"
+
 sent = 0
 request = function()
   sent = sent + 1
-  return wrk.format("GET", "/news")
+  return wrk.format("GET", path)
 end
 
 done = function(summary, latency, requests)

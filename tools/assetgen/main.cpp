@@ -2,6 +2,7 @@
 //   assetgen --out DIR                writes every manifest entry into DIR, plus assets.qrc
 //   assetgen --scene FILE.png         a game frame with one target of each kind
 //   assetgen --contact-sheet FILE.png every picture with its name (optionally only some)
+//   assetgen --site DIR               the club server's pictures into DIR (PNG files)
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
@@ -69,6 +70,25 @@ int GenerateAll(const QString& outDir) {
     if (IsEmbedded(e)) qrc += "  <file>" + QByteArray::fromStdString(FileNameOf(e)) + "</file>\n";
   qrc += "</qresource>\n</RCC>\n";
   return WriteIfChanged(outDir + "/assets.qrc", qrc) ? 0 : 1;
+}
+
+// The pictures the club server's pages show, as files; the folder keeps
+// exactly those.
+int GenerateSite(const QString& outDir) {
+  QDir().mkpath(outDir);
+  QStringList current;
+  for (const ManifestEntry& e : Manifest()) {
+    if (!IsOnSite(e)) continue;
+    const QString name = QString::fromStdString(FileNameOf(e));
+    current << name;
+    if (!WriteIfChanged(outDir + "/" + name, Generate(e))) {
+      std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(outDir + "/" + name));
+      return 1;
+    }
+  }
+  for (const QString& name : QDir(outDir).entryList({"*.png"}, QDir::Files))
+    if (!current.contains(name)) QFile::remove(outDir + "/" + name);
+  return 0;
 }
 
 // One picture of every picture resource with its name; families and
@@ -189,7 +209,7 @@ int Scene(const QString& file) {
 }
 
 void Usage() {
-  std::fprintf(stderr, "usage: assetgen --out DIR | --placeholders | --scene FILE.png | --contact-sheet FILE.png [NAME-OR-STEM ...]\n");
+  std::fprintf(stderr, "usage: assetgen --out DIR | --site DIR | --placeholders | --scene FILE.png | --contact-sheet FILE.png [NAME-OR-STEM ...]\n");
 }
 
 }  // namespace
@@ -205,6 +225,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[1] == "--out") {
     rc = GenerateAll(args[2]);
     std::printf("assetgen: %zu resources in %.1f s\n", Manifest().size(), timer.elapsed() / 1000.0);
+  } else if (args.size() == 3 && args[1] == "--site") {
+    rc = GenerateSite(args[2]);
   } else if (args.size() == 2 && args[1] == "--placeholders") {
     // Entries still drawn as placeholders, one per line; none in a finished set.
     rc = 0;

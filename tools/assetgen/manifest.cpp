@@ -1,6 +1,7 @@
 #include "manifest.h"
 
 #include <cstdio>
+#include <set>
 
 namespace vellory::assets {
 
@@ -187,5 +188,11 @@ const char* ExtensionOf(AssetKind kind) {
 std::string FileNameOf(const ManifestEntry& e) { return e.name + "." + ExtensionOf(e.kind); }
 
 bool IsEmbedded(const ManifestEntry& e) { return e.kind != AssetKind::Cursor; }
+
+bool IsOnSite(const ManifestEntry& e) {
+  static const std::set<std::string> pictures = {"Logo",    "Earth48",   "GStat48",     "Windows", "Android",
+                                                 "FaceMan16", "FaceWoman16", "GAcNoM", "GAcNoF"};
+  return e.kind == AssetKind::Png && (e.family == "Flag" || pictures.count(e.name) > 0);
+}
 
 }  // namespace vellory::assets

@@ -35,4 +35,9 @@ std::string FlagName(int continent, int index);
 // Whether the entry is embedded in the executable (the cursor is a loose file).
 bool IsEmbedded(const ManifestEntry& e);
 
+// Whether the club server's public pages show the picture too (the flags,
+// the tables' icons, the faces and the figure of a member without a photo);
+// they are written as PNG files for the server to send.
+bool IsOnSite(const ManifestEntry& e);
+
 }  // namespace vellory::assets
