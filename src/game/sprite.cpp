@@ -24,6 +24,10 @@ Sprite::Sprite(const QImage& picture) {
   }
 }
 
+size_t Sprite::BytesHeld() const {
+  return static_cast<size_t>(image_.sizeInBytes()) + runs_.capacity() * sizeof(Run);
+}
+
 void Sprite::DrawOn(QImage& dst, int x, int y) const {
   const int dw = dst.width(), dh = dst.height();
   if (image_.isNull() || x >= dw || y >= dh || x + width() <= 0 || y + height() <= 0) return;

@@ -19,6 +19,8 @@ class Sprite {
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }
   const QImage& image() const { return image_; }
+  // Memory the sprite holds: its pixels and its run table.
+  size_t BytesHeld() const;
 
   // Draws with the top-left corner at (x, y), clipped to the destination,
   // which must be a 32-bit RGB or premultiplied image.

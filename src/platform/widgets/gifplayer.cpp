@@ -1,6 +1,7 @@
 #include "platform/widgets/gifplayer.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/assets/resources.h"
 
@@ -21,6 +22,7 @@ bool GifPlayer::LoadFromBytes(const QByteArray& bytes) {
   buffer_.close();
   bytes_ = bytes;
   frame_ = -1;
+  framesDecoded_ = 0;
   // The first frame is read apart, so the movie itself is untouched until Start.
   const QImage first = QImage::fromData(bytes_);
   buffer_.setBuffer(&bytes_);
@@ -57,6 +59,11 @@ bool GifPlayer::IsRunning() const { return running_; }
 
 int GifPlayer::FrameCount() const { return movie_.device() ? movie_.frameCount() : 0; }
 
+size_t GifPlayer::BytesHeld() const {
+  const auto frameBytes = [](const QPixmap& p) { return static_cast<size_t>(p.width()) * p.height() * p.depth() / 8; };
+  return static_cast<size_t>(bytes_.capacity()) + frameBytes(shown_) * (1 + framesDecoded_);
+}
+
 void GifPlayer::OnMovieFrame(int frameNumber) {
   if (!running_) return;
   if (frameNumber <= frame_ && !looping_) {
@@ -66,6 +73,7 @@ void GifPlayer::OnMovieFrame(int frameNumber) {
     return;
   }
   frame_ = frameNumber;
+  framesDecoded_ = std::max(framesDecoded_, frameNumber + 1);
   shown_ = movie_.currentPixmap();
   update();
   Q_EMIT frameChanged(frameNumber);

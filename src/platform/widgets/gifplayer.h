@@ -37,6 +37,9 @@ class GifPlayer : public QWidget {
   int FrameCount() const;
   // Frame numbers count from 0; -1 before anything is shown.
   int CurrentFrame() const { return frame_; }
+  // Memory the player holds for its picture: the encoded bytes and the
+  // decoded frames it keeps.
+  size_t BytesHeld() const;
 
  Q_SIGNALS:
   // A new frame is shown; frames count from 0.
@@ -57,6 +60,7 @@ class GifPlayer : public QWidget {
   QMovie movie_;
   QPixmap shown_;
   int frame_ = -1;
+  int framesDecoded_ = 0;  // the movie keeps every frame it has decoded
   bool running_ = false;
   bool looping_ = false;
 };
