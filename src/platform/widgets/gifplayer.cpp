@@ -1,7 +1,6 @@
 #include "platform/widgets/gifplayer.h"
 
 #include <QPainter>
-#include <algorithm>
 
 #include "platform/assets/resources.h"
 
@@ -10,7 +9,9 @@ namespace vellory::platform {
 GifPlayer::GifPlayer(QWidget* parent) : QWidget(parent) {
   // The parent's background shows through transparent pixels.
   setAttribute(Qt::WA_TranslucentBackground);
-  movie_.setCacheMode(QMovie::CacheAll);
+  // Frames are decoded as they play: kept all at once, the menu's three
+  // figures alone held 15 MB.
+  movie_.setCacheMode(QMovie::CacheNone);
   connect(&movie_, &QMovie::frameChanged, this, &GifPlayer::OnMovieFrame);
   connect(&movie_, &QMovie::finished, this, &GifPlayer::OnMovieFinished);
 }
@@ -22,7 +23,6 @@ bool GifPlayer::LoadFromBytes(const QByteArray& bytes) {
   buffer_.close();
   bytes_ = bytes;
   frame_ = -1;
-  framesDecoded_ = 0;
   // The first frame is read apart, so the movie itself is untouched until Start.
   const QImage first = QImage::fromData(bytes_);
   buffer_.setBuffer(&bytes_);
@@ -60,8 +60,9 @@ bool GifPlayer::IsRunning() const { return running_; }
 int GifPlayer::FrameCount() const { return movie_.device() ? movie_.frameCount() : 0; }
 
 size_t GifPlayer::BytesHeld() const {
-  const auto frameBytes = [](const QPixmap& p) { return static_cast<size_t>(p.width()) * p.height() * p.depth() / 8; };
-  return static_cast<size_t>(bytes_.capacity()) + frameBytes(shown_) * (1 + framesDecoded_);
+  // The shown frame, and the one the decoder builds the next on.
+  const size_t frame = static_cast<size_t>(shown_.width()) * shown_.height() * shown_.depth() / 8;
+  return static_cast<size_t>(bytes_.capacity()) + 2 * frame;
 }
 
 void GifPlayer::OnMovieFrame(int frameNumber) {
@@ -73,7 +74,6 @@ void GifPlayer::OnMovieFrame(int frameNumber) {
     return;
   }
   frame_ = frameNumber;
-  framesDecoded_ = std::max(framesDecoded_, frameNumber + 1);
   shown_ = movie_.currentPixmap();
   update();
   Q_EMIT frameChanged(frameNumber);

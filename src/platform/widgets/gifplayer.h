@@ -37,8 +37,8 @@ class GifPlayer : public QWidget {
   int FrameCount() const;
   // Frame numbers count from 0; -1 before anything is shown.
   int CurrentFrame() const { return frame_; }
-  // Memory the player holds for its picture: the encoded bytes and the
-  // decoded frames it keeps.
+  // Memory the player holds for its picture: a copy of the encoded bytes
+  // (none when they are the embedded resource itself) and the decoded frames.
   size_t BytesHeld() const;
 
  Q_SIGNALS:
@@ -60,7 +60,6 @@ class GifPlayer : public QWidget {
   QMovie movie_;
   QPixmap shown_;
   int frame_ = -1;
-  int framesDecoded_ = 0;  // the movie keeps every frame it has decoded
   bool running_ = false;
   bool looping_ = false;
 };
