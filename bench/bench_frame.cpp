@@ -2,6 +2,8 @@
 // screen, ten running hit effects, five cartridges and a pending shot, with
 // the colour samples. Compared with a plain copy of one 960x540 frame.
 // The last line printed is "frame_ms=... copy_ms=... ratio=...".
+// With --save-frame PATH it also writes the busy frame it composes, a fixed
+// picture to compare before and after a change to the sprites.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -101,6 +103,15 @@ double MedianMs(F&& f, int runs = 500) {
   return times[runs / 2];
 }
 
+void SaveFrameIfAsked(Fixture& f, const QStringList& args) {
+  const qsizetype at = args.indexOf("--save-frame");
+  if (at < 0 || at + 1 >= args.size()) return;
+  f.Frame();
+  f.compositor.Show();
+  f.compositor.DrawScoreAndTime(-120, 37);
+  f.compositor.GamePicture().save(args[at + 1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +121,7 @@ int main(int argc, char** argv) {
   if (!platform::RegisterEmbeddedAssets()) return 1;
   Fixture f;
   fixture = &f;
+  SaveFrameIfAsked(f, app.arguments());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   // Interleave the two measurements so both see the same machine load.

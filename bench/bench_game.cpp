@@ -10,7 +10,9 @@
 // With --silent-server the news and paths addresses point at a local server
 // that accepts and never answers: the intro must show as soon all the same.
 //
-// The last line printed is
+// Before it, three lines give the peak memory at the menu, in the club window
+// and during the game, with its breakdown (memory_probe.h); the last line
+// printed is
 // "startup_ms=... sprites_ms=... frames=... pace_median_dev_ms=... rss_mb=...".
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,7 @@
 #include "club/protocol/appconfig.h"
 #include "club/protocol/cipher.h"
 #include "shell/champions.h"
+#include "memory_probe.h"
 #include "support/tiny_http_server.h"
 
 using namespace vellory;
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
     if (!screenshots.isEmpty()) form.grab().save(QDir(screenshots).filePath(name));
   };
   double rssMb = 0;
+  MemoryRun memory(form, 1600, 2000, 600, 3100, screenshots);
   After(1500, [&] {
     save("intro.png");
     form.ImageZClick();
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
     std::nth_element(deviations.begin(), deviations.begin() + deviations.size() / 2, deviations.end());
     median = deviations[deviations.size() / 2];
   }
+  std::printf("%s\n", qPrintable(memory.Lines()));
   std::printf("startup_ms=%.0f sprites_ms=%.1f frames=%zu pace_median_dev_ms=%.2f rss_mb=%.1f\n", firstPaint.ms,
               spritesMs, recorder.paints.size(), median, rssMb);
   return 0;

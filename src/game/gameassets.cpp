@@ -145,4 +145,18 @@ bool GameAssets::LoadCartridge(int cartridgeKind) {
   return ok;
 }
 
+size_t GameAssets::BytesHeld() const {
+  size_t bytes = static_cast<size_t>(Background.sizeInBytes()) + Cartridge.BytesHeld() + Forest.BytesHeld() +
+                 Foreground.BytesHeld() + ScoreMinus.BytesHeld();
+  auto add = [&bytes](const auto& sprites) {
+    for (const Sprite& s : sprites) bytes += s.BytesHeld();
+  };
+  for (const auto& frames : Targets) add(frames);
+  add(Explosion);
+  add(Layer);
+  add(ScoreDigit);
+  add(TimeDigit);
+  return bytes;
+}
+
 }  // namespace vellory

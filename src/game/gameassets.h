@@ -37,6 +37,8 @@ struct GameAssets {
   bool BackgroundsLoaded() const { return !Background.isNull(); }
   // Loads "GBullet<kind>" into Cartridge.
   bool LoadCartridge(int cartridgeKind);
+  // Memory the decoded pictures hold (the benchmark's breakdown).
+  size_t BytesHeld() const;
 };
 
 }  // namespace vellory

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <vector>
 
 #include "support/quiet_random.h"
 #include "game/compositor.h"
@@ -41,20 +42,56 @@ int MaxChannelDifference(const QImage& a, const QImage& b) {
   return worst;
 }
 
+// Rows and columns unlike each other, with holes and soft edges at varying
+// places: a sprite that mixed up whose pixels belong to which run would show.
+QImage Patchy(int w, int h) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int a = (x + 2 * y) % 7 == 0 ? 0 : (x * y) % 5 == 1 ? 90 : 255;
+      img.setPixel(x, y, qRgba(x * 13 % 256, y * 29 % 256, (x + y) * 7 % 256, a));
+    }
+  return img;
+}
+
 }  // namespace
 
 TEST(Sprite, BlendsLikeSourceOverAndClipsAtEveryEdge) {
-  const QImage picture = Mixed();
-  const Sprite sprite(picture);
-  const struct { int x, y; } places[] = {{2, 2}, {-3, 1}, {7, -1}, {-5, -2}, {9, 4}, {20, 20}};
-  for (const auto& at : places) {
-    QImage ours = Backdrop(10, 6), reference = Backdrop(10, 6);
-    sprite.DrawOn(ours, at.x, at.y);
-    QPainter p(&reference);
-    p.drawImage(at.x, at.y, picture);
-    p.end();
-    EXPECT_LE(MaxChannelDifference(ours, reference), 1) << at.x << "," << at.y;
+  struct Place {
+    int x, y;
+  };
+  const struct {
+    QImage picture;
+    QSize frame;
+    std::vector<Place> places;
+  } cases[] = {
+      {Mixed(), {10, 6}, {{2, 2}, {-3, 1}, {7, -1}, {-5, -2}, {9, 4}, {20, 20}}},
+      {Patchy(23, 17), {32, 24}, {{3, 2}, {-7, 4}, {20, -5}, {-4, -9}, {25, 12}}},
+  };
+  for (const auto& c : cases) {
+    const Sprite sprite(c.picture);
+    for (const Place& at : c.places) {
+      QImage ours = Backdrop(c.frame.width(), c.frame.height()), reference = ours;
+      sprite.DrawOn(ours, at.x, at.y);
+      QPainter p(&reference);
+      p.drawImage(at.x, at.y, c.picture);
+      p.end();
+      EXPECT_LE(MaxChannelDifference(ours, reference), 1) << c.picture.width() << ": " << at.x << "," << at.y;
+    }
   }
+}
+
+TEST(Sprite, KeepsOnlyTheVisiblePixelsAndGivesThePictureBack) {
+  const QImage picture = Patchy(23, 17);
+  EXPECT_EQ(Sprite(picture).image(), picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  // A full-frame overlay with a small visible patch holds that patch and its
+  // run table, not the 2 MB frame.
+  QImage overlay(960, 540, QImage::Format_ARGB32);
+  overlay.fill(Qt::transparent);
+  QPainter(&overlay).drawImage(100, 300, picture);
+  const Sprite sprite(overlay);
+  EXPECT_LT(sprite.BytesHeld(), 16u * 23 * 17);
+  EXPECT_EQ(sprite.image(), overlay.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST(Sprite, InvisiblePixelsLeaveTheFrameAlone) {

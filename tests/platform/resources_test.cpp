@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -59,4 +60,30 @@ TEST(Resources, ARedirectedNameReadsItsFileUntilTheRedirectEnds) {
   EXPECT_EQ(LoadImageResource("GFree").size(), QSize(10, 10));  // other names untouched
   RedirectResource("BGMenu", {});
   EXPECT_EQ(LoadImageResource("BGMenu").size(), real);
+}
+
+TEST(Resources, EmbeddedBytesAreReadWhereTheyLieAndRedirectsFromTheirFile) {
+  const QByteArray gif = ResourceBytes("GHunter1");
+  ASSERT_FALSE(gif.isEmpty());
+  QFile resource(ResourcePath("GHunter1"));
+  ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+  EXPECT_EQ(gif, resource.readAll());
+  const std::span<const unsigned char> bundle = EmbeddedAssetData();
+  const auto* at = reinterpret_cast<const unsigned char*>(gif.constData());
+  EXPECT_TRUE(at >= bundle.data() && at + gif.size() <= bundle.data() + bundle.size());
+  // A caller that changes its bytes changes its own copy only.
+  QByteArray changed = gif;
+  changed[0] = 'X';
+  EXPECT_EQ(ResourceBytes("GHunter1").left(3), QByteArray("GIF"));
+
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/stand-in.bin";
+  QFile standIn(path);
+  ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+  standIn.write("not the bundle");
+  standIn.close();
+  RedirectResource("GHunter1", path);
+  EXPECT_EQ(ResourceBytes("ghunter1"), QByteArray("not the bundle"));
+  RedirectResource("GHunter1", {});
+  EXPECT_EQ(ResourceBytes("GHunter1"), gif);
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QResource>
 #include <mutex>
 
 namespace vellory::platform {
@@ -90,6 +91,11 @@ QString ResourcePath(std::string_view name) {
 QByteArray ResourceBytes(std::string_view name) {
   const QString path = ResourcePath(name);
   if (path.isEmpty()) return {};
+  // A resource stored uncompressed in the bundle, which stays registered for
+  // the whole run, is handed out where it lies instead of as a heap copy.
+  if (const QResource embedded(path);
+      embedded.isValid() && embedded.compressionAlgorithm() == QResource::Compression::NoCompression)
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(embedded.data()), embedded.size());
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

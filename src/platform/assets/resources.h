@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace vellory::platform {
 // Registers the asset bundle linked into this executable (vellory_assets).
 // Returns false when the bundle is missing or malformed.
 bool RegisterEmbeddedAssets();
+// The bundle's bytes as linked in (read-only data of the executable), for
+// measuring how much of it a run touches.
+std::span<const unsigned char> EmbeddedAssetData();
 
 // Name of frame `frame` of a numbered family: the stem and the decimal number
 // without leading zeros ("GPtiz3", 12 -> "GPtiz312").

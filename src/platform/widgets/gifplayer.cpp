@@ -9,7 +9,9 @@ namespace vellory::platform {
 GifPlayer::GifPlayer(QWidget* parent) : QWidget(parent) {
   // The parent's background shows through transparent pixels.
   setAttribute(Qt::WA_TranslucentBackground);
-  movie_.setCacheMode(QMovie::CacheAll);
+  // Frames are decoded as they play: kept all at once, the menu's three
+  // figures alone held 15 MB.
+  movie_.setCacheMode(QMovie::CacheNone);
   connect(&movie_, &QMovie::frameChanged, this, &GifPlayer::OnMovieFrame);
   connect(&movie_, &QMovie::finished, this, &GifPlayer::OnMovieFinished);
 }
@@ -56,6 +58,12 @@ void GifPlayer::Stop() {
 bool GifPlayer::IsRunning() const { return running_; }
 
 int GifPlayer::FrameCount() const { return movie_.device() ? movie_.frameCount() : 0; }
+
+size_t GifPlayer::BytesHeld() const {
+  // The shown frame, and the one the decoder builds the next on.
+  const size_t frame = static_cast<size_t>(shown_.width()) * shown_.height() * shown_.depth() / 8;
+  return static_cast<size_t>(bytes_.capacity()) + 2 * frame;
+}
 
 void GifPlayer::OnMovieFrame(int frameNumber) {
   if (!running_) return;

@@ -37,6 +37,9 @@ class GifPlayer : public QWidget {
   int FrameCount() const;
   // Frame numbers count from 0; -1 before anything is shown.
   int CurrentFrame() const { return frame_; }
+  // Memory the player holds for its picture: a copy of the encoded bytes
+  // (none when they are the embedded resource itself) and the decoded frames.
+  size_t BytesHeld() const;
 
  Q_SIGNALS:
   // A new frame is shown; frames count from 0.
