@@ -92,7 +92,7 @@ Aim ChooseAim(const GameState& game, const GameAssets& assets, int cartridgeKind
     const TargetSlot& slot = game.Slots[kind];
     if (!slot.active || EffectActive(game, kind)) continue;
     if (slot.frame < 1 || slot.frame > static_cast<int>(assets.Targets[kind].size())) continue;
-    const QImage& picture = assets.Targets[kind][slot.frame - 1].image();
+    const Sprite& picture = assets.Targets[kind][slot.frame - 1];
     const std::vector<int>& depth = depths.Of(assets, kind, slot.frame);
     int deepest = 0;
     QPoint point;
