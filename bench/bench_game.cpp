@@ -65,14 +65,6 @@ double MsSinceProcessStart() {
   return (now.tv_sec + now.tv_nsec / 1e9 - startSeconds) * 1000.0;
 }
 
-double ResidentMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
 // Notes the time of every paint of the game picture: one per frame.
 class FrameRecorder : public QObject {
  public:
@@ -158,7 +150,7 @@ int main(int argc, char** argv) {
     save("menu.png");
     form.Button1Click();
   });
-  for (int s = 1; s <= seconds; ++s) After(3000 + s * 1000, [&] { rssMb = std::max(rssMb, ResidentMb()); });
+  for (int s = 1; s <= seconds; ++s) After(3000 + s * 1000, [&] { rssMb = std::max(rssMb, StatusMb("VmRSS")); });
   After(3000 + seconds * 500, [&] { save("game.png"); });
   After(3000 + seconds * 1000 + 100, [&] { app.quit(); });
   app.exec();

@@ -25,6 +25,8 @@ namespace {
 
 constexpr double kMb = 1024.0 * 1024.0;
 
+}  // namespace
+
 double StatusMb(const char* field) {
   std::ifstream status("/proc/self/status");
   const std::string key = std::string(field) + ":";
@@ -33,8 +35,6 @@ double StatusMb(const char* field) {
     if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
   return 0;
 }
-
-}  // namespace
 
 size_t PictureBytes(const TForm1& form) {
   // FrameBitmap and the game picture: two 960x540 32-bit images.

@@ -11,6 +11,9 @@ namespace vellory {
 
 class TForm1;
 
+// A field of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 when absent.
+double StatusMb(const char* field);
+
 struct MemoryFigures {
   double rssMb = 0;       // VmRSS: resident now
   double hwmMb = 0;       // VmHWM: the peak resident so far

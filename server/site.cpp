@@ -170,24 +170,6 @@ std::string HtmlEscape(std::string_view utf8) {
   return out;
 }
 
-std::string PathSegmentEscape(std::string_view bytes) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~';
-    if (kept) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 fs::path DefaultSiteFolder(const fs::path& executable) {
   const fs::path beside = executable.parent_path() / "site";
   std::error_code ec;
@@ -219,7 +201,7 @@ Reply PageReply(int status, std::string html, SiteLanguage language) {
   return reply;
 }
 
-std::string MemberPath(const std::string& nick) { return "/member/" + PathSegmentEscape(Utf8(nick)); }
+std::string MemberPath(const std::string& nick) { return "/member/" + club::PercentEncodePath(Utf8(nick)); }
 
 }  // namespace
 
@@ -340,7 +322,7 @@ Reply Site::Member(std::string_view addressNick, const PageRequest& request) {
 
   std::string main = "<article class=\"card\">\n";
   if (hasPhoto_ && hasPhoto_(u.Nick))
-    main += "<img class=\"photo\" src=\"/photo/" + PathSegmentEscape(Utf8(u.Nick)) +
+    main += "<img class=\"photo\" src=\"/photo/" + club::PercentEncodePath(Utf8(u.Nick)) +
             ".jpg\" width=\"200\" height=\"250\" alt=\"\">\n";
   else
     main += std::string("<img class=\"photo\" src=\"/site/img/") + (u.Sex == "M" ? "GAcNoM" : "GAcNoF") +

@@ -26,9 +26,6 @@ SiteLanguage ChooseLanguage(std::string_view query, std::string_view acceptLangu
 
 // UTF-8 text for HTML, in element content and in quoted attributes alike.
 std::string HtmlEscape(std::string_view utf8);
-// One segment of an address path: every byte but letters, digits and "-._~"
-// as %XX.
-std::string PathSegmentEscape(std::string_view bytes);
 
 // What a page request carries besides its address.
 struct PageRequest {

@@ -167,7 +167,6 @@ void MenuScreen::DrawLastResult() {
 }
 
 void MenuScreen::ShowIcons() {
-  ImageHp->SetPicture(platform::LoadImageResource("GHelp48"));
   PaintOverBackdrop(ImageHp, platform::LoadImageResource("GHelp48"));
   ImageHp->setToolTip(Text(wHelp));
   PaintOverBackdrop(ImageWT, platform::LoadImageResource("Earth48"));

@@ -441,9 +441,7 @@ TEST_F(ClubIntegrationTest, PhotosGoThroughTheClubsFtpServerAsTheirMember) {
   // Over TLS, as a club on another machine takes it.
   const auto tls = PyFtpServer::ClubPhotos(VELLORY_PHOTO_FTP, photos, club, pem);
   ASSERT_TRUE(tls->Running());
-  platform::FtpTarget target{"127.0.0.1", tls->port(), "Bob", "Bob-pw", ""};
-  target.security = platform::FtpSecurity::kTls;
-  target.caFile = ca;
+  platform::FtpTarget target{"127.0.0.1", tls->port(), "Bob", "Bob-pw", "", platform::FtpSecurity::kTls, ca};
   platform::HttpLimits limits;
   limits.total = std::chrono::seconds(30);
   ASSERT_TRUE(platform::FtpUpload(target, "Bob.jpg", bytes, limits));

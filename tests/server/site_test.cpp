@@ -72,9 +72,9 @@ TEST(SiteEscapeTest, HtmlAndAddressSegments) {
   EXPECT_EQ(HtmlEscape(R"(<a href="x" title='y'>&amp;</a>)"),
             "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;amp;&lt;/a&gt;");
   EXPECT_EQ(HtmlEscape("Анна"), "Анна");
-  EXPECT_EQ(PathSegmentEscape("Ann_1.-~"), "Ann_1.-~");
-  EXPECT_EQ(PathSegmentEscape("a/b?c#d e%"), "a%2Fb%3Fc%23d%20e%25");
-  EXPECT_EQ(PathSegmentEscape("Ан"), "%D0%90%D0%BD");
+  EXPECT_EQ(club::PercentEncodePath("Ann_1.-~"), "Ann_1.-~");
+  EXPECT_EQ(club::PercentEncodePath("a/b?c#d e%"), "a%2Fb%3Fc%23d%20e%25");
+  EXPECT_EQ(club::PercentEncodePath("Ан"), "%D0%90%D0%BD");
 }
 
 // ---- Pages against a store ----

@@ -132,16 +132,18 @@ std::string Utf8ToCp1251(std::string_view utf8) {
   return out;
 }
 
-std::string PercentEncode(std::string_view cp1251, bool utf8) {
+namespace {
+
+// Every byte `kept` does not keep as %XX; a blank as "+" in a form's values.
+std::string Escaped(std::string_view bytes, bool (*kept)(unsigned char), bool blankAsPlus) {
   static const char* const kHex = "0123456789ABCDEF";
-  const std::string bytes = utf8 ? Cp1251ToUtf8(cp1251) : std::string(cp1251);
   std::string out;
   out.reserve(bytes.size() * 3);
   for (const char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (Kept(c)) {
+    if (kept(c)) {
       out += static_cast<char>(c);
-    } else if (c == ' ') {
+    } else if (c == ' ' && blankAsPlus) {
       out += '+';
     } else {
       out += '%';
@@ -151,6 +153,20 @@ std::string PercentEncode(std::string_view cp1251, bool utf8) {
   }
   return out;
 }
+
+// What a path segment keeps as it is: the unreserved characters.
+bool KeptInPath(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+}  // namespace
+
+std::string PercentEncode(std::string_view cp1251, bool utf8) {
+  return Escaped(utf8 ? Cp1251ToUtf8(cp1251) : std::string(cp1251), Kept, true);
+}
+
+std::string PercentEncodePath(std::string_view bytes) { return Escaped(bytes, KeptInPath, false); }
 
 std::string EncodeFieldList(const std::vector<std::string>& lines) {
   std::string body;

@@ -53,6 +53,10 @@ std::string PercentEncode(std::string_view cp1251, bool utf8);
 // without "=" has an empty value. A malformed escape stays as it is.
 Fields DecodeForm(std::string_view body);
 
+// One segment of an address's path: every byte but letters, digits and
+// "-._~" as %XX (a blank too).
+std::string PercentEncodePath(std::string_view bytes);
+
 // The %XX escapes of an address's path decoded ("+" stays itself, as in a
 // path); nothing when an escape is malformed.
 std::optional<std::string> PercentDecodePath(std::string_view path);
